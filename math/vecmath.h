@@ -1,0 +1,58 @@
+#pragma once
+// Small double-precision toolkit shared by the shell, the renderer and the model.
+#include <cstdint>
+
+struct Point2d {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct Vec3d {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// Rotation quaternion, vector part first; unit length by construction, never renormalised.
+struct Quatd {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double w = 1.0;
+};
+
+// Row by row: row 0 = m[0], m[1], m[2].
+struct Matrix3d {
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+
+// Column-major, as glMultMatrixd takes it: element (r, c) at 4c + r.
+struct GlMatrix {
+    double g[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// Acts on column vectors; row-major fields.
+struct Matrix2d {
+    double m00 = 1.0;
+    double m01 = 0.0;
+    double m10 = 0.0;
+    double m11 = 1.0;
+
+    Matrix2d multiply(const Matrix2d& other) const;
+};
+
+struct RayHit {
+    int32_t found = 0;
+    Vec3d stu;  // s along V1 - V0, t along V2 - V0, u the fraction from E to P
+};
+
+Vec3d normalize(Vec3d v);
+Quatd quatMultiply(const Quatd& a, const Quatd& b);
+Quatd quatFromAxisAngle(Vec3d axis, double angle);
+Vec3d quatRotate(const Quatd& q, Vec3d v);
+Matrix3d quatToMatrix3(const Quatd& q);
+GlMatrix matrix3ToGl(const Matrix3d& m);
+GlMatrix matrix2ToGl(const Matrix2d& m);
+Quatd quatSlerp(const Quatd& from, Quatd to, double t);
+Vec3d solve3x3(const Matrix3d& m, Vec3d r);
+RayHit intersectRayTriangle(Vec3d e, Vec3d p, Vec3d v0, Vec3d v1, Vec3d v2);
