@@ -11,6 +11,7 @@ constexpr int32_t kBoundary = 1;
 // Node numbers beyond the six fixed ones: edge points.
 constexpr int32_t E = 6;
 constexpr int32_t F = 7;
+constexpr int32_t G = 8;
 
 struct PieceEnds {
     int32_t startNode;
@@ -40,7 +41,7 @@ std::vector<CutStroke> facePieceList(const std::vector<PieceEnds>& pieces) {
 
 CutEngine engineWithFace(int32_t face, const std::vector<PieceEnds>& pieces) {
     CutEngine engine;
-    engine.nodes.resize(8);
+    engine.nodes.resize(G + 1);
     engine.facePieces.assign(4, {});
     engine.facePieces[face] = facePieceList(pieces);
     return engine;
@@ -105,6 +106,16 @@ TEST(RegionSearch, DividesFacesIntoRegionLoops) {
          {{1, E, kStroke}, {1, 2, kStroke}, {2, F, kStroke}, {0, 1, kBoundary}, {1, 2, kBoundary},
           {2, F, kBoundary}, {F, E, kBoundary}, {E, 0, kBoundary}},
          {{4, 1}, {5, 2}, {6, 0, 1, 2}, {3, 7, 0}},
+         ""},
+        // Corner-to-corner stroke 1-0 first; corner 1 also has strokes to the edge points F and
+        // E below it. Two candidates lead to F, so the rule keeps the strokes to F and E, which
+        // both lie below the chain: the lower side is searched twice and the region above the
+        // chain (pieces 0, 8, 9) is lost without an error line.
+        {"four links at both ends, both kept links on one side",
+         0,
+         {{1, 0, kStroke}, {1, F, kStroke}, {1, E, kStroke}, {0, G, kStroke}, {0, G, kBoundary},
+          {G, E, kBoundary}, {E, F, kBoundary}, {F, 1, kBoundary}, {1, 2, kBoundary}, {2, 0, kBoundary}},
+         {{4, 3}, {5, 0, 2, 3}, {6, 1, 2}, {7, 1}, {4, 3}, {5, 0, 2, 3}, {6, 1, 2}, {7, 1}},
          ""},
         // The rule finds no pair and the face is lost.
         {"four links at both ends, all far nodes apart", 0, kFourLinksApart, {},
