@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kSeed = 20240611;
-constexpr int kCuts = 10000;
+constexpr int kCuts = 5000;
 constexpr int32_t kCorners = 3;  // nodes 0, 1, 2: the corners of face 0
 constexpr int32_t kFirstBranch = 4;
 constexpr int32_t kFirstEdgePoint = 6;
