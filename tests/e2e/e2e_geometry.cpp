@@ -97,8 +97,10 @@ int frontFaceWith(const View& view, int v0, int v1) {
 V3 lerp(V3 a, V3 b, double t) { return add(a, scale(sub(b, a), t)); }
 
 V3 nearVertex(const View& view, int v, V3 target) {
-    // 0.12 of the way keeps the point well within the snapping distance of the vertex.
-    return lerp(vertexPosition(view, v), target, 0.12);
+    // 0.06 of an edge from the vertex: well within the 0.1 edges at which strokes snap to it.
+    V3 vertex = vertexPosition(view, v), way = sub(target, vertex);
+    double edge = 2.0 * std::sqrt(2.0) * view.shrink;
+    return lerp(vertex, target, 0.06 * edge / std::sqrt(dot(way, way)));
 }
 
 std::vector<V3> strokeInFace(const View& view, int face, int from, int to, double depth) {

@@ -57,7 +57,8 @@ int frontFaceWith(const View& view, int v0, int v1);
 // `from`, a point inside the face (depth 0..1 towards the third corner), a point next to
 // `to`. The end points lie on the legs, close enough to the vertices to start and end there.
 std::vector<V3> strokeInFace(const View& view, int face, int from, int to, double depth);
-// A point next to vertex v on the straight way to `target` (a point on one of its faces).
+// A point next to vertex v on the straight way to `target` (a point on one of its faces),
+// close enough for a stroke to snap to the vertex.
 V3 nearVertex(const View& view, int v, V3 target);
 V3 lerp(V3 a, V3 b, double t);
 // The point at fraction t along the segment a -> b.

@@ -128,7 +128,8 @@ Box wholePicture(const Picture& picture) { return {0, 0, picture.width - 1, pict
 std::string xdotoolNumber(int value) { return std::to_string(value); }
 
 void appendMove(std::vector<std::string>& args, const ProgramRun& run, Pixel p) {
-    args.insert(args.end(), {"mousemove", "--window", run.window, xdotoolNumber(p.x), xdotoolNumber(p.y)});
+    // "--": coordinates left of or above the window are negative.
+    args.insert(args.end(), {"mousemove", "--window", run.window, "--", xdotoolNumber(p.x), xdotoolNumber(p.y)});
 }
 
 }  // namespace
@@ -305,16 +306,16 @@ std::string firstWord(const std::string& text) {
 
 }  // namespace
 
-bool startProgram(ProgramRun& run, std::string& error) {
-    if (!makeWorkingDirectory(run, error)) return false;
+namespace {
+
+// Starts the program once and waits for its window, or for its end.
+bool launchAndFindWindow(ProgramRun& run) {
+    run.ended = false;
+    run.window.clear();
     run.pid = launch(run.dir);
-    if (run.pid < 0) {
-        error = "cannot start " + std::string(QUORLIN_BINARY);
-        return false;
-    }
-    run.view = View{};
+    if (run.pid < 0) return false;
     // The window counts once it is visible: events sent before that are lost.
-    bool found = waitFor(
+    return waitFor(
         [&] {
             if (!programAlive(run)) return true;
             std::string out;
@@ -323,6 +324,25 @@ bool startProgram(ProgramRun& run, std::string& error) {
             return !run.window.empty();
         },
         60000);
+}
+
+}  // namespace
+
+bool startProgram(ProgramRun& run, std::string& error) {
+    if (!makeWorkingDirectory(run, error)) return false;
+    run.view = View{};
+    // An X server resets when its last client leaves, and refuses connections meanwhile;
+    // between two tests nobody may be connected.
+    bool found = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        found = launchAndFindWindow(run);
+        if (!run.ended || programErrors(run).find("failed to open display") == std::string::npos) break;
+        sleepMs(500);
+    }
+    if (run.pid < 0) {
+        error = "cannot start " + std::string(QUORLIN_BINARY);
+        return false;
+    }
     if (!programAlive(run)) {
         error = "the program ended at start: " + describeWaitStatus(run.endStatus) + "\n" + programErrors(run);
         return false;
@@ -371,7 +391,10 @@ bool resizeWindow(ProgramRun& run, int width, int height) {
 Picture capture(const ProgramRun& run) {
     std::string data;
     if (!runTool({"/usr/bin/import", "-silent", "-window", run.window, "-depth", "8", "ppm:-"}, &data)) return {};
-    return parsePpm(data);
+    Picture picture = parsePpm(data);
+    // The last capture stays on disk, to look at when a test fails.
+    if (picture.width > 0) std::ofstream(run.dir + "/last-capture.ppm", std::ios::binary) << data;
+    return picture;
 }
 
 bool waitFor(const std::function<bool()>& ready, int timeoutMs) {
@@ -432,7 +455,7 @@ Quat turnOfDrag(const std::vector<Pixel>& path, int windowHeight) {
     return turn;
 }
 
-void dragAlong(const ProgramRun& run, MouseButton button, const std::vector<Pixel>& path, bool press, bool release) {
+void dragAlong(const ProgramRun& run, PointerButton button, const std::vector<Pixel>& path, bool press, bool release) {
     std::vector<std::string> args{"xdotool"};
     appendMove(args, run, path.front());
     args.insert(args.end(), {"sleep", "0.02"});
@@ -445,9 +468,9 @@ void dragAlong(const ProgramRun& run, MouseButton button, const std::vector<Pixe
     runTool(args, nullptr, 60000);
 }
 
-void releaseButton(const ProgramRun&, MouseButton button) { runTool({"xdotool", "mouseup", xdotoolNumber(button)}); }
+void releaseButton(const ProgramRun&, PointerButton button) { runTool({"xdotool", "mouseup", xdotoolNumber(button)}); }
 
-void clickAt(const ProgramRun& run, MouseButton button, Pixel p) {
+void clickAt(const ProgramRun& run, PointerButton button, Pixel p) {
     std::vector<std::string> args{"xdotool"};
     appendMove(args, run, p);
     args.insert(args.end(), {"sleep", "0.03", "mousedown", xdotoolNumber(button), "sleep", "0.03", "mouseup",

@@ -77,7 +77,7 @@ bool waitForFrame(const ProgramRun& run, Picture& picture);
 bool waitFor(const std::function<bool()>& ready, int timeoutMs);
 
 // Mouse buttons as xdotool numbers them.
-enum MouseButton { LeftMouse = 1, RightMouse = 3 };
+enum PointerButton { LeftMouse = 1, RightMouse = 3 };
 
 void moveMouse(const ProgramRun& run, Pixel p);
 // The pointer positions a drag along the path passes through, after its first point.
@@ -86,10 +86,10 @@ std::vector<Pixel> dragSteps(const std::vector<Pixel>& path);
 Quat turnOfDrag(const std::vector<Pixel>& path, int windowHeight);
 // Presses at the first point (if `press`), moves along the path in small steps, releases at
 // the end (if `release`).
-void dragAlong(const ProgramRun& run, MouseButton button, const std::vector<Pixel>& path, bool press = true,
+void dragAlong(const ProgramRun& run, PointerButton button, const std::vector<Pixel>& path, bool press = true,
                bool release = true);
-void clickAt(const ProgramRun& run, MouseButton button, Pixel p);
-void releaseButton(const ProgramRun& run, MouseButton button);
+void clickAt(const ProgramRun& run, PointerButton button, Pixel p);
+void releaseButton(const ProgramRun& run, PointerButton button);
 // Types one key (an xdotool key name) into the focused window.
 void typeKey(const ProgramRun& run, const std::string& key);
 

@@ -184,7 +184,7 @@ protected:
     void expectSolidBackAtCentre() {
         Picture p;
         std::vector<Box> solidAndButtons{solidArea(run.view), buttonStrip(run.view)};
-        EXPECT_TRUE(waitForPicture(
+        ASSERT_TRUE(waitForPicture(
             run,
             [&](const Picture& q) {
                 return offBackgroundShare(q, innerBox(solidBox(run.view), 0.5)) > 0.8 * solidShare &&
@@ -414,10 +414,11 @@ TEST_F(Journey, PickingFollowsAResize) {
         << "no finished stroke where the resized window shows vertices 1 and 3";
 
     // The texture button sits where its world rectangle now falls.
+    Picture withStroke = p;
     clickAt(run, LeftMouse, buttonCentre(view, TextureStep));
     Box solid = innerBox(solidBox(view), 0.6);
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return meanChange(p, q, solid) > 4.0; }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return meanChange(withStroke, q, solid) > 4.0; }, showTimeoutMs, p))
         << "the texture button did not answer at its new place";
 }
 
