@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "engine/capture_geometry.h"
 #include "engine/cut_engine.h"
 #include "engine/net_topology.h"
@@ -10,10 +8,6 @@ namespace {
 
 // Undirected: the move may cross the segment either way.
 SegmentCrossing moveCrossesSegment(Point2d a, Point2d b, Point2d x, Point2d y) {
-    if (std::max(a.x, b.x) < std::min(x.x, y.x) || std::max(x.x, y.x) < std::min(a.x, b.x) ||
-        std::max(a.y, b.y) < std::min(x.y, y.y) || std::max(x.y, y.y) < std::min(a.y, b.y)) {
-        return {};
-    }
     SegmentCrossing hit = segmentCrossing(a, b, x, y);
     if (!hit.found) hit = segmentCrossing(a, b, y, x);
     return hit;

@@ -35,16 +35,53 @@ void drawBranchStory(CutEngine& engine) {
     ASSERT_EQ(engine.addStrokePoint({0.5, 0.1}), 2);
 }
 
-TEST(StrokeCapture, FreshEngineIsEmpty) {
-    CutEngine engine;
+void expectEmptyEngine(const CutEngine& engine) {
     EXPECT_TRUE(engine.strokes.empty());
     EXPECT_TRUE(engine.currentStroke.points.empty());
+    EXPECT_TRUE(engine.currentStroke.segments.empty());
+    EXPECT_TRUE(engine.regionLoops.empty());
+    EXPECT_TRUE(engine.nodes.empty());
+    EXPECT_EQ(engine.facePieces.size(), 0u);
+    EXPECT_TRUE(engine.regions.empty());
+    EXPECT_TRUE(engine.placements.empty());
     EXPECT_EQ(engine.branchCount, 0);
     for (int32_t d : engine.nodeDegree) EXPECT_EQ(d, 0);
     for (int32_t t : engine.tileRange) EXPECT_EQ(t, 0);
     expectPoint(engine.branchPoints[0], {-1, -1});
     expectPoint(engine.branchPoints[1], {-1, -1});
-    EXPECT_EQ(engine.isCutComplete(), 0);
+}
+
+TEST(EngineState, StartsEmptyIncludingTheGlobalEngine) {
+    expectEmptyEngine(CutEngine{});
+    expectEmptyEngine(cutEngine);
+}
+
+TEST(EngineState, ResetEmptiesEverything) {
+    CutEngine engine;
+    drawBranchStory(engine);
+    engine.addStrokePoint({1, 1});
+    engine.facePieces.resize(4);
+    engine.nodes.push_back({{0.5, 0}, 2});
+    engine.regions.emplace_back();
+    engine.placements.emplace_back();
+    engine.regionLoops.emplace_back();
+    engine.tileRange[2] = 3;
+    EXPECT_EQ(engine.resetEngine(), 0);
+    expectEmptyEngine(engine);
+    EXPECT_EQ(engine.strokeCount(), 0);
+}
+
+TEST(EngineState, ClearStrokeKeepsTheNodeNumbers) {
+    CutStroke s;
+    s.appendPoint({0, 0}, 0);
+    s.appendPoint({0.3, 0.2}, 0);
+    s.startNode = 2;
+    s.endNode = 5;
+    EXPECT_EQ(s.clearStroke(), 1);
+    EXPECT_TRUE(s.points.empty());
+    EXPECT_TRUE(s.segments.empty());
+    EXPECT_EQ(s.startNode, 2);
+    EXPECT_EQ(s.endNode, 5);
 }
 
 TEST(StrokeCapture, PressNearALatticeImageStartsAtTheCanonicalPoint) {
