@@ -21,20 +21,6 @@ std::vector<CutNode> fixedNodes(const Point2d branchPoints[2]) {
             {branchPoints[0], -1}, {branchPoints[1], -1}};
 }
 
-// Edge points per edge in ascending sort key; equal keys keep their creation order.
-EdgePointLists sortedEdgePoints(const std::vector<CutNode>& nodes) {
-    EdgePointLists lists(6);
-    for (size_t j = 0; j < nodes.size(); ++j) {
-        if (nodes[j].edge >= 0) lists[nodes[j].edge].push_back(static_cast<int32_t>(j));
-    }
-    for (std::vector<int32_t>& list : lists) {
-        std::stable_sort(list.begin(), list.end(), [&nodes](int32_t a, int32_t b) {
-            return edgeSortKey(nodes[a].pos) < edgeSortKey(nodes[b].pos);
-        });
-    }
-    return lists;
-}
-
 void printEdgePoints(const EdgePointLists& lists, const std::vector<CutNode>& nodes) {
     consoleOut() << "sorted midpoint";
     endLine();
@@ -117,6 +103,19 @@ void printFacePieces(const FacePieceLists& facePieces) {
 }
 
 }  // namespace
+
+EdgePointLists sortedEdgePoints(const std::vector<CutNode>& nodes) {
+    EdgePointLists lists(6);
+    for (size_t j = 0; j < nodes.size(); ++j) {
+        if (nodes[j].edge >= 0) lists[nodes[j].edge].push_back(static_cast<int32_t>(j));
+    }
+    for (std::vector<int32_t>& list : lists) {
+        std::stable_sort(list.begin(), list.end(), [&nodes](int32_t a, int32_t b) {
+            return edgeSortKey(nodes[a].pos) < edgeSortKey(nodes[b].pos);
+        });
+    }
+    return lists;
+}
 
 double edgeSortKey(Point2d p) { return (p.x - 1) * (p.x - 1) + (p.y + 1) * (p.y + 1); }
 

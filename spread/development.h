@@ -2,6 +2,7 @@
 // The spreading pipeline driver: a complete cut turned into per-face pieces, paired face
 // boundaries, region loops, triangulated regions and their placement.
 #include <cstdint>
+#include <vector>
 
 #include "engine/cut_engine.h"
 
@@ -18,6 +19,10 @@ extern const FaceBoundaryEntry faceBoundaryTable[4][3];
 // Squared distance from (1, -1): equal on both net copies of a point of the glued edges and
 // monotonic along every edge, so it orders the points of one edge in either copy.
 double edgeSortKey(Point2d p);
+
+// Node indices of the edge points of each edge 0..5 in ascending edgeSortKey; points with
+// equal keys keep their creation order.
+std::vector<std::vector<int32_t>> sortedEdgePoints(const std::vector<CutNode>& nodes);
 
 // The net copy of (x, y) that lies on the given face's side (x mirrored to 2 - x where the
 // face holds the other copy); unchanged for a face outside 0..3.

@@ -127,6 +127,7 @@ DrawResult drawCut(CutEngine& engine, const std::vector<DrawnStroke>& strokes) {
     for (const DrawnStroke& stroke : strokes) {
         for (Point2d p : stroke) result.pointResults.push_back(engine.addStrokePoint(p));
         result.finishResults.push_back(engine.finishStroke());
+        engine.currentStroke.clearStroke();
     }
     return result;
 }

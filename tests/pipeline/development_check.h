@@ -29,7 +29,8 @@ struct DrawResult {
     std::vector<int32_t> finishResults;  // finishStroke per stroke
 };
 
-// Feeds every stroke to addStrokePoint, then releases it with finishStroke.
+// Feeds every stroke to addStrokePoint, then releases it with finishStroke; a stroke whose
+// release is refused is abandoned, as with the recut button.
 DrawResult drawCut(CutEngine& engine, const std::vector<DrawnStroke>& strokes);
 
 // Signed area of a triangle of outline points; negative for clockwise.

@@ -417,6 +417,26 @@ TEST(EdgeSortKey, SameOnBothCopiesAndMonotonicAlongEveryEdge) {
     }
 }
 
+TEST(SortedEdgePoints, OrdersBothNetCopiesAlikeAndKeepsEqualKeysInCreationOrder) {
+    std::vector<CutNode> nodes(6);
+    nodes.push_back({{0.5, 0}, 2});    // 6: key equal to node 7's
+    nodes.push_back({{1.5, 0}, 2});    // 7: the same point in the other copy
+    nodes.push_back({{0.25, 0}, 2});   // 8
+    nodes.push_back({{1.25, 0}, 2});   // 9: the nearest to (1, 0)
+    nodes.push_back({{2, 0.75}, 0});   // 10
+    nodes.push_back({{0, 0.25}, 0});   // 11
+    nodes.push_back({{0.5, 0.5}, 4});  // 12
+    const std::vector<std::vector<int32_t>> lists = sortedEdgePoints(nodes);
+    ASSERT_EQ(lists.size(), 6u);
+    EXPECT_EQ(lists[0], (std::vector<int32_t>{11, 10}));
+    EXPECT_TRUE(lists[1].empty());
+    // an exchange sort would give 9, 7, 6, 8
+    EXPECT_EQ(lists[2], (std::vector<int32_t>{9, 6, 7, 8}));
+    EXPECT_TRUE(lists[3].empty());
+    EXPECT_EQ(lists[4], (std::vector<int32_t>{12}));
+    EXPECT_TRUE(lists[5].empty());
+}
+
 TEST(FaceBoundaryTable, WalksEachFaceCounterClockwiseOverEveryEdgeTwice) {
     int plus[6] = {0, 0, 0, 0, 0, 0};
     int minus[6] = {0, 0, 0, 0, 0, 0};
