@@ -47,6 +47,9 @@ int32_t snapToVertex(Point2d p, float tolerance);
 // Canonical net point of vertex v: (v mod 2, v div 2).
 Point2d vertexPoint(int32_t v);
 
+// True when p is exactly one of the six lattice points.
+bool isLatticePoint(Point2d p);
+
 // Directed crossing of the move a -> b with the segment s0 -> s1: a must lie on or left
 // of the directed line, b on or right of it; end points count. A move lying on the
 // segment's line finds nothing.
