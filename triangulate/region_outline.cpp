@@ -1,37 +1,14 @@
 #include "triangulate/region_outline.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "engine/net_topology.h"
 #include "spread/console_print.h"
 #include "triangulate/constrained_delaunay.h"
 
 namespace {
 
-struct NetLine {
-    Point2d point;
-    Point2d direction;
-};
-
-// The net positions of the six tetrahedron edges.
-const NetLine netLines[7] = {
-    {{0, 0}, {0, 1}}, {{1, 0}, {0, 1}}, {{2, 0}, {0, 1}}, {{0, 0}, {1, 0}},
-    {{0, 1}, {1, 0}}, {{1, 0}, {-1, 1}}, {{2, 0}, {-1, 1}},
-};
-
-const double netLineTolerance = 1e-10;
-
-double cross(Point2d u, Point2d d) { return u.x * d.y - u.y * d.x; }
-
-Point2d minus(Point2d a, Point2d b) { return {a.x - b.x, a.y - b.y}; }
-
 bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
-bool onLine(const NetLine& line, Point2d a, Point2d b) {
-    return std::fabs(cross(minus(a, line.point), line.direction)) <= netLineTolerance &&
-           std::fabs(cross(minus(b, line.point), line.direction)) <= netLineTolerance &&
-           std::fabs(cross(minus(b, a), line.direction)) <= netLineTolerance;
-}
 
 // Index of the first unused link that continues the chain at node `at`; `reversed` tells
 // whether it is walked from its end. -1 when none does.
@@ -144,12 +121,8 @@ int32_t chainLoopPieces(const std::vector<LoopLink>& links, std::vector<LoopLink
     }
 }
 
-bool liesOnNetLine(Point2d a, Point2d b) {
-    for (const NetLine& line : netLines) {
-        if (onLine(line, a, b)) return true;
-    }
-    return false;
-}
+// The capture refuses stroke segments on the same lines with the same test.
+bool liesOnNetLine(Point2d a, Point2d b) { return segmentOnNetLine(a, b); }
 
 std::vector<Point2d> chainOutline(const std::vector<CutStroke>& pieces,
                                   const std::vector<LoopLink>& chain) {

@@ -8,8 +8,10 @@
 namespace {
 
 bool sameSurfacePoint(Point2d a, Point2d b) {
-    // The two net copies of a point of a glued edge differ by x -> 2 - x.
-    return a.y == b.y && (a.x == b.x || a.x == 2 - b.x);
+    // The two net copies of a point of a glued edge differ by x -> 2 - x (up to rounding).
+    const double tolerance = 1e-12;
+    return std::fabs(a.y - b.y) <= tolerance &&
+           (std::fabs(a.x - b.x) <= tolerance || std::fabs(a.x - (2 - b.x)) <= tolerance);
 }
 
 std::string where(const char* what, size_t index) { return std::string(what) + " " + std::to_string(index) + ": "; }

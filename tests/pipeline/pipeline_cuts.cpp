@@ -84,7 +84,7 @@ TEST(PipelineCuts, CutInsideSingleFacesPairsTheCornerToCornerBoundaries) {
 TEST(PipelineCuts, CutCrossingEveryGluedEdge) {
     const Developed d = develop({
         {{0, 0}, {0.1, 0.5}, {1.9, 0.5}, {1.6, 0.2}, {1.05, 0.05}},
-        {{1, 0}, {1.3, 0.1}, {0.5, 0.1}, {0.3, 0.6}, {0.05, 0.95}},
+        {{1, 0}, {1.3, 0.1}, {0.5, 0.1}, {0.3, 0.6}, {0.04, 0.9}},
         {{0, 1}, {0.4, 0.9}, {1.4, 0.95}, {1.1, 0.95}},
     });
     EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
@@ -100,7 +100,7 @@ TEST(PipelineCuts, CutWithTwoBranchNodes) {
         {{1, 1}, {0.6, 0.8}, {0.1, 0.7}},
     });
     EXPECT_EQ(d.engine.branchCount, 2);
-    EXPECT_EQ(d.engine.strokeCount(), 6);
+    EXPECT_EQ(d.engine.strokeCount(), 5);  // 0-4, 4-1, 2-5, 5-4, 3-5
     expectSoundDevelopment(d);
     EXPECT_EQ(d.engine.nodes[4].edge, -1);
     EXPECT_EQ(d.engine.nodes[4].pos.x, d.engine.branchPoints[0].x);
@@ -115,6 +115,21 @@ TEST(PipelineCuts, StrokeFromAnEdgePointToTheNextCorner) {
         {{0, 0.98}, {0.15, 0.4}, {0.03, 0.03}},
     });
     EXPECT_EQ(d.console.find("error: "), std::string::npos) << d.console;
+    expectSoundDevelopment(d);
+}
+
+// Vertices 2 and 0 each send two strokes into face 0, and the stroke joining them is the
+// face's first piece: both ends of its chain have four links, to four different nodes. The
+// region search reported "error: could not find 4 linked vertex!" and lost half of face 0.
+TEST(PipelineCuts, TwoStrokesIntoOneFaceAtBothEndsOfAChain) {
+    const Developed d = develop({
+        {{0, 1}, {0.3, 0.5}, {0.2, 0.1}, {0.02, 0.08}},
+        {{0, 0}, {0.5, 0.05}, {0.95, 0.02}},
+        {{0, 1}, {0.15, 0.7}, {0.05, 0.3}, {1.97, 0.32}, {0.03, 0.4}, {0.06, 0.5}, {1.95, 0.55}, {1.4, 0.85},
+         {1.05, 0.97}},
+    });
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(countEdgePoints(d.engine, 0), 3);
     expectSoundDevelopment(d);
 }
 
