@@ -105,13 +105,23 @@ std::vector<FaceLink> sidePart(const std::vector<FaceLink>& links, const std::ve
     return part;
 }
 
-std::vector<FaceLink> floodedPart(uint32_t startLink, int32_t farEnd, const std::vector<FaceLink>& links,
-                                  const std::vector<NodeLinks>& table, const std::vector<int32_t>& stopNodes,
-                                  const std::vector<uint32_t>& chain) {
+std::vector<int32_t> sideFlags(const SideStarts& sides, int side, const std::vector<FaceLink>& links,
+                               const std::vector<NodeLinks>& table, const std::vector<int32_t>& stopNodes) {
     std::vector<int32_t> flags(links.size(), 0);
-    flags[startLink] = 1;
-    floodSide(farEnd, links, table, flags, stopNodes);
-    return sidePart(links, flags, chain);
+    flags[sides.link[side]] = 1;
+    floodSide(sides.farEnd[side], links, table, flags, stopNodes);
+    return flags;
+}
+
+// The boundary links at t lie one on each side of the chain, because t is where the chain meets
+// the part's boundary loop.
+bool boundarySides(int32_t t, const std::vector<FaceLink>& links, const std::vector<NodeLinks>& table,
+                   SideStarts& sides) {
+    std::vector<uint32_t> boundary;
+    for (uint32_t k : table[t].links) {
+        if (isBoundaryLink(links[k])) boundary.push_back(k);
+    }
+    return boundary.size() == 2 && takeSides(t, boundary, 0, 1, links, sides);
 }
 
 void searchPart(const std::vector<FaceLink>& part, size_t nodeCount, std::vector<RegionLoop>& regionLoops,
@@ -191,23 +201,31 @@ int32_t splitRegion(const std::vector<FaceLink>& links, const std::vector<NodeLi
     const std::vector<uint32_t> chain = stretchedChain(g, i, h);
     const int32_t t = stretchEnd(links[i].from, g, links);
     const int32_t v = stretchEnd(links[i].to, h, links);
-    SideStarts sides;
-    if (!findSideStarts(t, v, chain, links, table, sides)) {
-        printError("could not find 4 linked vertex!");
-        return -1;
-    }
-
     std::vector<int32_t> stopNodes;
     for (uint32_t c : chain) {
         stopNodes.push_back(links[c].from);
         stopNodes.push_back(links[c].to);
     }
-    const std::vector<FaceLink> partA =
-        floodedPart(sides.link[0], sides.farEnd[0], links, table, stopNodes, chain);
-    const std::vector<FaceLink> partB =
-        floodedPart(sides.link[1], sides.farEnd[1], links, table, stopNodes, chain);
-    searchPart(partA, table.size(), regionLoops, face);
-    searchPart(partB, table.size(), regionLoops, face);
+    // The far-node rule for chain ends with four links or more can find no pair, or pick two
+    // strokes on one side (the flood of one reaches the other): the other side would be lost.
+    SideStarts sides;
+    bool found = findSideStarts(t, v, chain, links, table, sides);
+    std::vector<int32_t> flagsA;
+    if (found) {
+        flagsA = sideFlags(sides, 0, links, table, stopNodes);
+        found = flagsA[sides.link[1]] == 0;
+    }
+    if (!found && boundarySides(t, links, table, sides)) {
+        found = true;
+        flagsA = sideFlags(sides, 0, links, table, stopNodes);
+    }
+    if (!found) {
+        printError("could not find 4 linked vertex!");
+        return -1;
+    }
+    const std::vector<int32_t> flagsB = sideFlags(sides, 1, links, table, stopNodes);
+    searchPart(sidePart(links, flagsA, chain), table.size(), regionLoops, face);
+    searchPart(sidePart(links, flagsB, chain), table.size(), regionLoops, face);
     return 1;
 }
 

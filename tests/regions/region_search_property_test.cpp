@@ -180,24 +180,8 @@ std::vector<std::vector<uint32_t>> sortedLoops(std::vector<std::vector<uint32_t>
     return loops;
 }
 
-// The four-link rule only decides when both chain ends hold four links or more, and only corners
-// can: they need two strokes each besides their two boundary links.
-bool twoCornersWithTwoStrokes(const FaceCut& cut) {
-    int32_t strokes[kCorners] = {0, 0, 0};
-    for (const GenLink& link : cut.links) {
-        if (!link.alive || !link.stroke) continue;
-        for (int32_t end : {link.a, link.b}) {
-            if (end < kCorners) ++strokes[end];
-        }
-    }
-    return std::count_if(strokes, strokes + kCorners, [](int32_t n) { return n >= 2; }) >= 2;
-}
-
 TEST(RegionSearchProperty, RandomCutsGiveTheirRegions) {
     std::mt19937 rng(kSeed);
-    int ruleCuts = 0;
-    int ruleErrors = 0;
-    int ruleWrong = 0;
     for (int n = 0; n < kCuts; ++n) {
         const FaceCut cut = randomCut(rng);
         std::vector<int32_t> pieceOfLink;
@@ -220,19 +204,9 @@ TEST(RegionSearchProperty, RandomCutsGiveTheirRegions) {
         std::vector<std::vector<uint32_t>> found;
         for (const RegionLoop& loop : engine.regionLoops) found.push_back(loop.pieces);
 
-        const bool right = console.empty() && sortedLoops(found) == sortedLoops(expected);
-        if (twoCornersWithTwoStrokes(cut)) {
-            ++ruleCuts;
-            if (!console.empty()) ++ruleErrors;
-            if (console.empty() && !right) ++ruleWrong;
-            continue;
-        }
         ASSERT_EQ(console, "") << "seed " << kSeed << ", cut " << n;
         ASSERT_EQ(sortedLoops(found), sortedLoops(expected)) << "seed " << kSeed << ", cut " << n;
     }
-    std::cout << "seed " << kSeed << ", " << kCuts << " cuts; " << ruleCuts
-              << " with two corners holding two strokes or more: " << ruleErrors << " reported an error, "
-              << ruleWrong << " gave wrong loops silently\n";
 }
 
 }  // namespace

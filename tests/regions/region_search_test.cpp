@@ -108,18 +108,18 @@ TEST(RegionSearch, DividesFacesIntoRegionLoops) {
          {{4, 1}, {5, 2}, {6, 0, 1, 2}, {3, 7, 0}},
          ""},
         // Corner-to-corner stroke 1-0 first; corner 1 also has strokes to the edge points F and
-        // E below it. Two candidates lead to F, so the rule keeps the strokes to F and E, which
-        // both lie below the chain: the lower side is searched twice and the region above the
-        // chain (pieces 0, 8, 9) is lost without an error line.
+        // E below it. Two candidates lead to F, so the far-node rule keeps the strokes to F and
+        // E, which both lie below the chain; the boundary links at 1 separate the sides instead,
+        // and the region above the chain (pieces 8, 9, 0) is kept.
         {"four links at both ends, both kept links on one side",
          0,
          {{1, 0, kStroke}, {1, F, kStroke}, {1, E, kStroke}, {0, G, kStroke}, {0, G, kBoundary},
           {G, E, kBoundary}, {E, F, kBoundary}, {F, 1, kBoundary}, {1, 2, kBoundary}, {2, 0, kBoundary}},
-         {{4, 3}, {5, 0, 2, 3}, {6, 1, 2}, {7, 1}, {4, 3}, {5, 0, 2, 3}, {6, 1, 2}, {7, 1}},
+         {{4, 3}, {5, 0, 2, 3}, {6, 1, 2}, {7, 1}, {8, 9, 0}},
          ""},
-        // The rule finds no pair and the face is lost.
-        {"four links at both ends, all far nodes apart", 0, kFourLinksApart, {},
-         "error: could not find 4 linked vertex!\n"},
+        // The far-node rule finds no pair; the boundary links at 1 still separate the sides.
+        {"four links at both ends, all far nodes apart", 0, kFourLinksApart,
+         {{3, 7, 1}, {5, 2}, {6, 0, 1, 2}, {4, 0}}, ""},
         // The stroke 0-4 inside side A never reaches the boundary again: side A is dropped,
         // side B is kept.
         {"dangling stroke",
@@ -133,7 +133,9 @@ TEST(RegionSearch, DividesFacesIntoRegionLoops) {
 }
 
 TEST(RegionSearch, ErrorDropsOnlyItsPartAndLaterFacesGoOn) {
-    CutEngine engine = engineWithFace(0, kFourLinksApart);
+    // A stroke from corner 0 that ends inside the face cannot be stretched: face 0 is lost.
+    CutEngine engine = engineWithFace(
+        0, {{0, 4, kStroke}, {0, 1, kBoundary}, {1, 2, kBoundary}, {2, 0, kBoundary}});
     engine.facePieces[1] = facePieceList({{2, 1, kBoundary}, {1, 3, kBoundary}, {3, 2, kBoundary}});
     engine.regionLoops.push_back({3, {9}});
     ConsoleCapture capture;
