@@ -42,7 +42,7 @@ void zigzag(std::vector<Point2d>& path, double left, double right, double y0, do
     }
 }
 
-// Vertex 0 to 2 across edge 4 again and again; vertex 1 over faces 2 and 3 into the first
+// Vertex 0 to 2 across edge 4 again and again (about 2,000 drag samples); vertex 1 over faces 2 and 3 into the first
 // stroke (a branch node); vertex 3 down into the second (the other branch node).
 std::vector<DrawnStroke> denseCut() {
     std::vector<Point2d> a{{0, 0}};
@@ -50,8 +50,8 @@ std::vector<DrawnStroke> denseCut() {
     a.push_back({0, 1});
     std::vector<Point2d> b{{1, 0}};
     zigzag(b, 1.03, 1.97, 0.08, 0.42, 0.04);
-    b.push_back({1.2, 0.45});
-    b.push_back({0.5, 0.45});
+    b.push_back({1.205, 0.45});  // no sample exactly on x = 1
+    b.push_back({0.505, 0.45});
     std::vector<Point2d> c{{1, 1}};
     zigzag(c, 1.02, 1.97, 0.94, 0.58, -0.04);
     c.push_back({1.5, 0.52});

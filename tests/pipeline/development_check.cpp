@@ -118,6 +118,73 @@ void checkPlacementTree(const CutEngine& engine, std::vector<std::string>& fault
     }
 }
 
+// A rotation and a shift of the plane.
+struct Motion {
+    double angle = 0.0;
+    Point2d shift;
+    Point2d apply(Point2d p) const {
+        const double c = std::cos(angle), s = std::sin(angle);
+        return {c * p.x - s * p.y + shift.x, s * p.x + c * p.y + shift.y};
+    }
+};
+
+// The region's frame relative to its parent's with every hinge flat.
+Motion hingeMotion(const RegionPlacement& pl) {
+    Motion turnBack{-pl.parentTurn, {0, 0}};
+    Motion m;
+    m.angle = -pl.parentTurn - pl.childTurn;
+    m.shift = turnBack.apply({0, 2 * pl.hingeOffset});
+    return m;
+}
+
+Motion compose(const Motion& outer, const Motion& inner) {
+    return {outer.angle + inner.angle, outer.apply(inner.shift)};
+}
+
+Point2d flatPoint(const RegionPlacement& pl, const Motion& frame, Point2d net) {
+    const Point2d s{net.x + pl.netShift.x, net.y + pl.netShift.y};
+    return frame.apply({pl.matrix.m00 * s.x + pl.matrix.m01 * s.y + pl.centreShift.x,
+                        pl.matrix.m10 * s.x + pl.matrix.m11 * s.y + pl.centreShift.y});
+}
+
+// Laid flat, a region and each of its children meet along the stretch that links them.
+void checkFlatLayout(const CutEngine& engine, std::vector<std::string>& faults) {
+    const size_t count = engine.regions.size();
+    if (engine.placements.size() != count || count == 0) return;
+    std::vector<Motion> frames(count);
+    std::vector<uint32_t> stack{0};
+    std::vector<char> seen(count, 0);
+    while (!stack.empty()) {
+        const uint32_t r = stack.back();
+        stack.pop_back();
+        if (r >= count || seen[r]) continue;
+        seen[r] = 1;
+        for (uint32_t c : engine.placements[r].children) {
+            if (c >= count || seen[c]) continue;
+            frames[c] = compose(frames[r], hingeMotion(engine.placements[c]));
+            stack.push_back(c);
+        }
+    }
+    for (size_t r = 0; r < count; ++r) {
+        const CutRegion& region = engine.regions[r];
+        for (uint32_t c : engine.placements[r].children) {
+            if (c >= count) continue;
+            for (size_t d = 0; d < region.boundaryPieces.size() && d < region.neighbours.size(); ++d) {
+                if (region.neighbours[d] != c) continue;
+                const CutStroke& mine = engine.facePieces[region.face][region.boundaryPieces[d]];
+                const CutStroke& twin = engine.facePieces[mine.twin % 4][mine.twin / 4];
+                for (size_t k = 0; k < 2 && mine.points.size() == 2 && twin.points.size() == 2; ++k) {
+                    const Point2d a = flatPoint(engine.placements[r], frames[r], mine.points[k]);
+                    const Point2d b = flatPoint(engine.placements[c], frames[c], twin.points[1 - k]);
+                    if (std::hypot(a.x - b.x, a.y - b.y) > 1e-9) {
+                        faults.push_back(where("region", c) + "laid flat off its parent's edge");
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 ConsoleCapture::ConsoleCapture() : saved(std::cout.rdbuf(buffer.rdbuf())) {}
@@ -157,6 +224,7 @@ std::vector<std::string> checkDevelopment(const CutEngine& engine, const std::st
     if (std::fabs(area - 2.0) > 1e-9) faults.push_back("regions cover area " + std::to_string(area) + ", not 2");
     checkLinkage(engine, faults);
     checkPlacementTree(engine, faults);
+    checkFlatLayout(engine, faults);
     return faults;
 }
 
