@@ -50,7 +50,9 @@ struct Capture {
     }
 
     // A stroke that reached a vertex in mid-drag stays there until the release ends it.
-    bool sitsOnVertex() { return leg == Leg::drag && stroke().points.size() > 1 && isLatticePoint(stroke().lastPoint()); }
+    bool sitsOnVertex() {
+        return leg == Leg::drag && stroke().points.size() > 1 && isLatticePoint(stroke().lastPoint());
+    }
 
     // The move from `from` towards `to` runs into finished stroke hit.stroke at hit.point.
     int32_t meetStroke(Point2d from, const StrokeCrossing& hit, int32_t face) {

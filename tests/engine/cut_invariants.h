@@ -18,7 +18,8 @@ bool inClosedFace(Point2d p, int32_t face, double tolerance);
 // Shape of one stroke as capture builds it: segments numbered in order, every face
 // segment inside its face and off the net lines, every crossing step joining the two
 // net images of one edge point between two face segments. "" when it holds.
-std::string checkStrokeShape(const CutStroke& stroke);
+// Segments before firstSegment are taken as checked already.
+std::string checkStrokeShape(const CutStroke& stroke, size_t firstSegment = 0);
 
 // Everything about the finished strokes: shapes, nodes 0..3+branchCount forming a
 // forest, ends at their nodes (vertex ends at the canonical point), branch points, node
