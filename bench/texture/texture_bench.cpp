@@ -22,7 +22,8 @@ void loadWhole(benchmark::State& state, const char* ending) {
     const std::string path = picturePath(ending);
     Velmar::Texture t;
     for (auto _ : state) {
-        if (t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0) != 0) state.SkipWithError("load failed");
+        if (t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0) != 0)
+            state.SkipWithError("load failed");
         glFinish();
     }
 }
