@@ -1,9 +1,10 @@
 // JPEG files through the IJG 6b interface: grey, colour and CMYK.
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+
+// after <cstdio>: the library's header uses FILE and size_t without declaring them
+#include <jpeglib.h>
 
 #include "texture/image_load.h"
 
