@@ -80,7 +80,7 @@ bool makePictures() {
     char pattern[] = "/tmp/quorlin-texture-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return false;
     folder = pattern;
-    const std::string source = "/usr/bin/convert -seed 11 -size 1000x500 plasma: ";
+    const std::string source = "/usr/bin/convert -seed 11 -size 1000x500 plasma: -depth 8 ";
     return std::system((source + "'" + picturePath("png") + "'").c_str()) == 0 &&
            std::system((source + "-quality 90 '" + picturePath("jpg") + "'").c_str()) == 0;
 }
