@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+// after <cstdio>: the library's header uses FILE and size_t without declaring them
 #include <jpeglib.h>
 
 #include "texture/image_load.h"
@@ -91,9 +92,9 @@ int32_t decodeJpeg(FILE* file, Texture& texture) {
         return -1;
     }
     const int components = info.output_components;
-    JSAMPARRAY samples = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
-                                                   JPOOL_IMAGE,
-                                                   info.output_width * JDIMENSION(components), 1);
+    JSAMPARRAY samples =
+        (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                  info.output_width * JDIMENSION(components), 1);
     texture.fill(kOpaqueBlack);
     while (info.output_scanline < info.output_height) {
         const JDIMENSION line = info.output_scanline;

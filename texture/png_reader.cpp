@@ -24,7 +24,8 @@ bool hasPngSignature(FILE* file) {
 void requestRgba8(png_structp png, png_infop info) {
     const int colourType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
-    if (colourType == PNG_COLOR_TYPE_PALETTE || (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) ||
+    if (colourType == PNG_COLOR_TYPE_PALETTE ||
+        (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) ||
         png_get_valid(png, info, PNG_INFO_tRNS)) {
         png_set_expand(png);
     }
@@ -70,7 +71,8 @@ int32_t decodeAfterSignature(FILE* file, Texture& texture) {
     texture.fill(kOpaqueBlack);
     rows = static_cast<png_bytepp>(png_malloc(png, sizeof(png_bytep) * height));
     for (png_uint_32 i = 0; i < height; ++i) {
-        rows[i] = reinterpret_cast<png_bytep>(texture.pixels + size_t(i) * size_t(texture.texWidth));
+        rows[i] =
+            reinterpret_cast<png_bytep>(texture.pixels + size_t(i) * size_t(texture.texWidth));
     }
     png_read_image(png, rows);
     png_free(png, rows);

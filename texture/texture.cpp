@@ -60,8 +60,8 @@ uint32_t blendFour(const uint32_t* pixels, int32_t stride, const SampleSpan& row
     const float fy = row.weight;
     float v[4];
     for (int k = 0; k < 4; ++k) {
-        v[k] = (1 - fy) * ((1 - fx) * a.c[k] + fx * b.c[k]) +
-               fy * ((1 - fx) * c.c[k] + fx * d.c[k]);
+        v[k] =
+            (1 - fy) * ((1 - fx) * a.c[k] + fx * b.c[k]) + fy * ((1 - fx) * c.c[k] + fx * d.c[k]);
     }
     return Texture::packColor(v[0], v[1], v[2], v[3]);
 }
@@ -76,8 +76,7 @@ uint32_t clampedByte(float value) {
 bool endsWith(const char* name, const char* ending) {
     const size_t nameLength = std::strlen(name);
     const size_t endingLength = std::strlen(ending);
-    return nameLength >= endingLength &&
-           std::strcmp(name + nameLength - endingLength, ending) == 0;
+    return nameLength >= endingLength && std::strcmp(name + nameLength - endingLength, ending) == 0;
 }
 
 int32_t halvedSide(int32_t side) { return std::max<int32_t>(1, side / 2); }
@@ -175,7 +174,8 @@ int32_t Texture::resampleToTextureSize() {
     for (int32_t i = 0; i < texHeight; ++i) {
         const SampleSpan row = sampleSpan(height, texHeight, i);
         uint32_t* out = scratch.data() + size_t(i) * size_t(texWidth);
-        for (int32_t j = 0; j < texWidth; ++j) out[j] = blendFour(pixels, texWidth, row, columns[j]);
+        for (int32_t j = 0; j < texWidth; ++j)
+            out[j] = blendFour(pixels, texWidth, row, columns[j]);
     }
     std::copy(scratch.begin(), scratch.end(), pixels);
     width = texWidth;

@@ -35,8 +35,16 @@ sources=("$root"/texture/*.cpp "$root/tests/texture/fuzz/load_every_ending.cpp"
 binary="$out/load_image_fuzzer"
 
 # Rebuilt only when a source or header changed since the last build.
-newest=$(ls -t "${sources[@]}" "$root"/texture/*.h "$root"/tests/texture/fuzz/*.h "$0" | head -1)
-if [[ ! -x "$binary" || "$newest" -nt "$binary" ]]; then
+needs_build() {
+    [[ -x "$binary" ]] || return 0
+    local file
+    for file in "${sources[@]}" "$root"/texture/*.h "$root"/tests/texture/fuzz/*.h "$0"; do
+        [[ "$file" -nt "$binary" ]] && return 0
+    done
+    return 1
+}
+
+if needs_build; then
     echo "building $binary"
     objects=()
     for src in "${sources[@]}"; do

@@ -24,7 +24,8 @@ struct Rgba {
 };
 
 Rgba mix(const Rgba& p, const Rgba& q, double t) {
-    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t,
+            p.a + (q.a - p.a) * t};
 }
 
 struct Image {
@@ -88,7 +89,8 @@ bool writePngRows(FILE* file, int width, int height, png_bytepp rows) {
 
 bool writePng(const std::string& path, Image& image) {
     std::vector<png_bytep> rows(size_t(image.height));
-    for (int y = 0; y < image.height; ++y) rows[size_t(y)] = image.rgba.data() + size_t(y) * size_t(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        rows[size_t(y)] = image.rgba.data() + size_t(y) * size_t(image.width) * 4;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     const bool written = writePngRows(file, image.width, image.height, rows.data());
@@ -135,7 +137,8 @@ Vec3 surfacePoint(double x, double y) {
     std::array<double, 3> bestWeights = weightsIn(kFaces[0], x, y);
     for (const NetFace& f : kFaces) {
         const std::array<double, 3> w = weightsIn(f, x, y);
-        if (*std::min_element(w.begin(), w.end()) > *std::min_element(bestWeights.begin(), bestWeights.end())) {
+        if (*std::min_element(w.begin(), w.end()) >
+            *std::min_element(bestWeights.begin(), bestWeights.end())) {
             best = &f;
             bestWeights = w;
         }
@@ -194,10 +197,12 @@ Rgba checker(const Vec3& p) {
 
 // Rings around the nearest vertex, one colour per vertex.
 Rgba rings(const Vec3& p) {
-    const Rgba colours[4] = {{0.85, 0.1, 0.1, 1}, {0.1, 0.6, 0.15, 1}, {0.15, 0.25, 0.85, 1}, {0.8, 0.65, 0.0, 1}};
+    const Rgba colours[4] = {
+        {0.85, 0.1, 0.1, 1}, {0.1, 0.6, 0.15, 1}, {0.15, 0.25, 0.85, 1}, {0.8, 0.65, 0.0, 1}};
     int nearest = 0;
     for (int i = 1; i < 4; ++i) {
-        if (length(p + (-1.0) * kVertices[i]) < length(p + (-1.0) * kVertices[nearest])) nearest = i;
+        if (length(p + (-1.0) * kVertices[i]) < length(p + (-1.0) * kVertices[nearest]))
+            nearest = i;
     }
     const double d = length(p + (-1.0) * kVertices[nearest]);
     const double wave = 0.5 + 0.5 * std::cos(2 * kPi * d / 0.3);

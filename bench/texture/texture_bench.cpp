@@ -22,7 +22,8 @@ void loadWhole(benchmark::State& state, const char* ending) {
     const std::string path = picturePath(ending);
     Velmar::Texture t;
     for (auto _ : state) {
-        if (t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0) != 0) state.SkipWithError("load failed");
+        if (t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0) != 0)
+            state.SkipWithError("load failed");
         glFinish();
     }
 }
@@ -79,7 +80,7 @@ bool makePictures() {
     char pattern[] = "/tmp/quorlin-texture-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return false;
     folder = pattern;
-    const std::string source = "/usr/bin/convert -seed 11 -size 1000x500 plasma: ";
+    const std::string source = "/usr/bin/convert -seed 11 -size 1000x500 plasma: -depth 8 ";
     return std::system((source + "'" + picturePath("png") + "'").c_str()) == 0 &&
            std::system((source + "-quality 90 '" + picturePath("jpg") + "'").c_str()) == 0;
 }

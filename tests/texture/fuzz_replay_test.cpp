@@ -12,8 +12,10 @@ namespace {
 std::vector<std::filesystem::path> filesIn(const char* folder) {
     std::vector<std::filesystem::path> files;
     const std::filesystem::path dir = std::filesystem::path(TEXTURE_FUZZ_DIR) / folder;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
+    std::error_code missing;  // no regressions yet is fine
+    for (const auto& entry : std::filesystem::directory_iterator(dir, missing)) {
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+            files.push_back(entry.path());
     }
     return files;
 }
@@ -27,7 +29,8 @@ TEST(FuzzReplay, SeedsAndRegressionsLoadOrFailCleanly) {
     for (const auto& file : filesIn("regressions")) files.push_back(file);
     for (const auto& file : files) {
         const std::vector<uint8_t> bytes = texture_test::readBytes(file.string());
-        EXPECT_TRUE(texture_fuzz::loadUnderEveryEnding(bytes.data(), bytes.size(), scratch.path("replay"), texture))
+        EXPECT_TRUE(texture_fuzz::loadUnderEveryEnding(bytes.data(), bytes.size(),
+                                                       scratch.path("replay"), texture))
             << file;
     }
 }

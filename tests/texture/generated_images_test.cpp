@@ -23,7 +23,8 @@ TEST(GeneratedImages, FaceTexturesLoadAsTwoToOneAndDiffer) {
         buffers.push_back(texture_test::bufferOf(t));
     }
     for (size_t i = 0; i < buffers.size(); ++i) {
-        for (size_t j = i + 1; j < buffers.size(); ++j) EXPECT_NE(buffers[i], buffers[j]) << i << " " << j;
+        for (size_t j = i + 1; j < buffers.size(); ++j)
+            EXPECT_NE(buffers[i], buffers[j]) << i << " " << j;
     }
 }
 

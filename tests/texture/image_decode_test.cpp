@@ -21,10 +21,10 @@ using Patch = std::function<void(std::vector<uint8_t>&)>;
 using Expectation = std::function<Picture(const Picture&)>;
 
 struct DecodeCase {
-    const char* name;      // also the file name, whose ending picks the reader
-    std::string make;      // convert arguments before the output file
+    const char* name;  // also the file name, whose ending picks the reader
+    std::string make;  // convert arguments before the output file
     int32_t width, height;
-    size_t headerOffset;   // a byte of the written file that shows it is the intended kind
+    size_t headerOffset;  // a byte of the written file that shows it is the intended kind
     uint8_t headerValue;
     int tolerance;
     std::string decodeOptions = "";  // given to ImageMagick when it decodes for the expectation
@@ -39,7 +39,8 @@ const std::string kAlphaRamp =
 std::string sized(const std::string& pattern, int32_t w, int32_t h) {
     std::string out = pattern;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    for (size_t at = out.find("%s"); at != std::string::npos; at = out.find("%s")) out.replace(at, 2, size);
+    for (size_t at = out.find("%s"); at != std::string::npos; at = out.find("%s"))
+        out.replace(at, 2, size);
     return out;
 }
 
@@ -95,7 +96,8 @@ Picture gammaCorrected(Picture p) {
 
 std::vector<DecodeCase> decodeCases() {
     const std::string palette8 = plasma(13, 6) + "-colors 64 -type Palette -compress None ";
-    const std::string greyRamp = "-size 8x256 gradient:white-black -rotate 90 -type Palette -compress None ";
+    const std::string greyRamp =
+        "-size 8x256 gradient:white-black -rotate 90 -type Palette -compress None ";
     const std::string grey = "-colorspace Gray ";
     return {
         {"palette-v5.bmp", palette8 + "BMP:", 13, 6, kBits, 8, 0},
@@ -107,27 +109,32 @@ std::vector<DecodeCase> decodeCases() {
         {"w2.bmp", plasma(2, 3) + "-type TrueColor BMP3:", 2, 3, kBits, 24, 0},
         {"w3.bmp", plasma(3, 3) + "-type TrueColor BMP3:", 3, 3, kBits, 24, 0},
         {"w5.bmp", plasma(5, 3) + "-type TrueColor BMP:", 5, 3, kBits, 24, 0},
-        {"top-down.bmp", plasma(5, 4) + "-type TrueColor BMP3:", 5, 4, kBits, 24, 0, "", makeTopDown},
-        {"grey1.png", "-size 13x7 pattern:checkerboard -define png:color-type=0 -define png:bit-depth=1 ",
-         13, 7, kPngDepth, 1, 0},
-        {"grey8.png", plasma(16, 8) + grey + "-define png:color-type=0 -define png:bit-depth=8 ", 16, 8,
-         kPngColourType, 0, 0},
+        {"top-down.bmp", plasma(5, 4) + "-type TrueColor BMP3:", 5, 4, kBits, 24, 0, "",
+         makeTopDown},
+        {"grey1.png",
+         "-size 13x7 pattern:checkerboard -define png:color-type=0 -define png:bit-depth=1 ", 13, 7,
+         kPngDepth, 1, 0},
+        {"grey8.png", plasma(16, 8) + grey + "-define png:color-type=0 -define png:bit-depth=8 ",
+         16, 8, kPngColourType, 0, 0},
         {"grey-alpha.png", plasmaWithAlpha(16, 8) + grey + "-define png:color-type=4 ", 16, 8,
          kPngColourType, 4, 0},
         {"rgb.png", plasma(12, 5) + "-define png:color-type=2 -define png:bit-depth=8 ", 12, 5,
          kPngColourType, 2, 0},
-        {"rgba.png", plasmaWithAlpha(16, 8) + "-define png:color-type=6 -define png:bit-depth=8 ", 16, 8,
-         kPngColourType, 6, 0},
-        {"palette-trns.png", "-size 16x8 xc:red -fill '#0000ff' -draw 'rectangle 0,0 7,3' "
-                             "-fill none -draw 'color 15,7 point' -draw 'rectangle 10,1 12,6' PNG8:",
+        {"rgba.png", plasmaWithAlpha(16, 8) + "-define png:color-type=6 -define png:bit-depth=8 ",
+         16, 8, kPngColourType, 6, 0},
+        {"palette-trns.png",
+         "-size 16x8 xc:red -fill '#0000ff' -draw 'rectangle 0,0 7,3' "
+         "-fill none -draw 'color 15,7 point' -draw 'rectangle 10,1 12,6' PNG8:",
          16, 8, kPngColourType, 3, 0},
-        {"rgba16.png", plasma(16, 8) + "-size 16x8 gradient:white-black -alpha off -compose CopyOpacity "
-                       "-composite -depth 16 -define png:color-type=6 ",
+        {"rgba16.png",
+         plasma(16, 8) + "-size 16x8 gradient:white-black -alpha off -compose CopyOpacity "
+                         "-composite -depth 16 -define png:color-type=6 ",
          16, 8, kPngDepth, 16, 1},  // libpng keeps the high byte, ImageMagick rounds
-        {"interlaced.png", plasmaWithAlpha(11, 9) + "-interlace PNG -define png:color-type=6 ", 11, 9,
-         kPngColourType, 6, 0},
-        {"gamma.png", plasma(16, 8) + "-define png:exclude-chunk=all -define png:color-type=2 "
-                      "-define png:bit-depth=8 ",
+        {"interlaced.png", plasmaWithAlpha(11, 9) + "-interlace PNG -define png:color-type=6 ", 11,
+         9, kPngColourType, 6, 0},
+        {"gamma.png",
+         plasma(16, 8) + "-define png:exclude-chunk=all -define png:color-type=2 "
+                         "-define png:bit-depth=8 ",
          16, 8, kPngColourType, 2, 1, "", insertLinearGamma, gammaCorrected},
         {"colour.jpg", plasma(20, 12) + "-quality 92 ", 20, 12, 0, 0xFF, 2},
         {"grey.jpeg", plasma(16, 16) + grey + "-type Grayscale ", 16, 16, 0, 0xFF, 2},
@@ -164,8 +171,9 @@ TEST_P(ImageDecode, MatchesImageMagick) {
 INSTANTIATE_TEST_SUITE_P(Files, ImageDecode, ::testing::ValuesIn(decodeCases()),
                          [](const ::testing::TestParamInfo<DecodeCase>& info) {
                              std::string name = info.param.name;
-                             std::replace_if(name.begin(), name.end(),
-                                             [](char ch) { return !std::isalnum(uint8_t(ch)); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) { return !std::isalnum(uint8_t(ch)); }, '_');
                              return name;
                          });
 
@@ -176,7 +184,8 @@ protected:
 
 // Orientation and colours checked against known pixels, not only against another decoder.
 TEST_F(ImageSpotChecks, TopRowFirstInEveryFormat) {
-    const std::string picture = "-size 8x4 xc:blue -fill red -draw 'point 0,0' -fill lime -draw 'point 7,3' ";
+    const std::string picture =
+        "-size 8x4 xc:blue -fill red -draw 'point 0,0' -fill lime -draw 'point 7,3' ";
     for (const char* name : {"spot.png", "spot.bmp"}) {
         const std::string path = scratch_.path(name);
         ASSERT_TRUE(convert(picture + "-type TrueColor '" + path + "'"));
@@ -190,8 +199,10 @@ TEST_F(ImageSpotChecks, TopRowFirstInEveryFormat) {
 
 TEST_F(ImageSpotChecks, GreyBitDepthOneIsOpaqueBlackAndWhite) {
     const std::string path = scratch_.path("bits.png");
-    ASSERT_TRUE(convert("-size 4x2 xc:white -fill black -draw 'point 1,0' -define png:color-type=0 "
-                        "-define png:bit-depth=1 '" + path + "'"));
+    ASSERT_TRUE(
+        convert("-size 4x2 xc:white -fill black -draw 'point 1,0' -define png:color-type=0 "
+                "-define png:bit-depth=1 '" +
+                path + "'"));
     Velmar::Texture t;
     ASSERT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
     EXPECT_EQ(t.pixels[0], word(255, 255, 255, 255));
@@ -201,7 +212,9 @@ TEST_F(ImageSpotChecks, GreyBitDepthOneIsOpaqueBlackAndWhite) {
 // Indices past a 16-entry palette map to the extra word 0.
 TEST_F(ImageSpotChecks, PaletteIndicesPastThePaletteGiveZero) {
     const std::string path = scratch_.path("clamp.bmp");
-    ASSERT_TRUE(convert("-size 4x32 gradient:red-blue -rotate 90 -type Palette -compress None BMP3:'" + path + "'"));
+    ASSERT_TRUE(
+        convert("-size 4x32 gradient:red-blue -rotate 90 -type Palette -compress None BMP3:'" +
+                path + "'"));
     Picture picture = decodedByImageMagick(path, 32, 4);
     std::vector<uint8_t> bytes = readBytes(path);
     ASSERT_EQ(bytes[kBits], 8);

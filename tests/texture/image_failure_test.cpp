@@ -51,7 +51,8 @@ Patch dropLast(size_t count) {
 }
 
 void putBe(std::vector<uint8_t>& bytes, size_t offset, size_t count, uint32_t value) {
-    for (size_t k = 0; k < count; ++k) bytes.at(offset + k) = uint8_t(value >> (8 * (count - 1 - k)));
+    for (size_t k = 0; k < count; ++k)
+        bytes.at(offset + k) = uint8_t(value >> (8 * (count - 1 - k)));
 }
 
 // ImageMagick will not write pictures this wide, so the header of a small one is changed.
@@ -122,13 +123,17 @@ std::vector<FailureCase> failureCases() {
         {"bmp zero width", "rgb.bmp", "w0.bmp", setLe32(kWidth, 0), After::Empty},
         {"bmp negative width", "rgb.bmp", "wneg.bmp", setLe32(kWidth, uint32_t(-13)), After::Empty},
         {"bmp zero height", "rgb.bmp", "h0.bmp", setLe32(kHeight, 0), After::Empty},
-        {"bmp most negative height", "rgb.bmp", "hmin.bmp", setLe32(kHeight, 0x80000000u), After::Empty},
-        {"bmp wider than a texture", "rgb.bmp", "wide.bmp", setLe32(kWidth, 100000), After::Empty},
-        {"bmp wider than a texture, tall", "rgb.bmp", "huge.bmp", setLe32(kHeight, 0x7FFFFFFFu), After::Empty},
-        {"bmp pixels inside the headers", "rgb.bmp", "off-h.bmp", setLe32(kPixelOffset, 20), After::Empty},
-        {"bmp pixels inside the palette", "palette.bmp", "off-p.bmp", setLe32(kPixelOffset, paletteEnd - 4),
+        {"bmp most negative height", "rgb.bmp", "hmin.bmp", setLe32(kHeight, 0x80000000u),
          After::Empty},
-        {"bmp palette past 256", "palette.bmp", "c300.bmp", setLe32(kColoursUsed, 300), After::Empty},
+        {"bmp wider than a texture", "rgb.bmp", "wide.bmp", setLe32(kWidth, 100000), After::Empty},
+        {"bmp wider than a texture, tall", "rgb.bmp", "huge.bmp", setLe32(kHeight, 0x7FFFFFFFu),
+         After::Empty},
+        {"bmp pixels inside the headers", "rgb.bmp", "off-h.bmp", setLe32(kPixelOffset, 20),
+         After::Empty},
+        {"bmp pixels inside the palette", "palette.bmp", "off-p.bmp",
+         setLe32(kPixelOffset, paletteEnd - 4), After::Empty},
+        {"bmp palette past 256", "palette.bmp", "c300.bmp", setLe32(kColoursUsed, 300),
+         After::Empty},
         {"bmp core header", "rgb.bmp", "core.bmp", setLe32(kInfoSize, 12), After::Empty},
         {"bmp pixel rows cut short", "rgb.bmp", "cut.bmp", dropLast(10), After::Empty},
         {"bmp palette cut short", "palette.bmp", "cut-p.bmp", keepFirst(100), After::Empty},
@@ -139,7 +144,8 @@ std::vector<FailureCase> failureCases() {
         {"png wider than a texture", "picture.png", "wide.png", setPngWidth(20000), After::Empty},
         {"jpeg that is a png", "picture.png", "png.jpg", kAsWritten, After::Empty},
         {"jpeg cut in its header", "picture.jpg", "cut.jpg", keepFirst(100), After::Empty},
-        {"jpeg wider than a texture", "picture.jpg", "wide.jpeg", setJpegWidth(20000), After::Empty},
+        {"jpeg wider than a texture", "picture.jpg", "wide.jpeg", setJpegWidth(20000),
+         After::Empty},
     };
 }
 
@@ -188,18 +194,20 @@ TEST_F(ImageFailures, RefusedWithMinusOne) {
         ASSERT_NE(t.pixels, nullptr);
         EXPECT_FALSE(uploaded(t));
         if (c.after == After::Black) {
-            EXPECT_EQ(bufferOf(t), std::vector<uint32_t>(size_t(t.texWidth) * t.texHeight, 0xFF000000u));
+            EXPECT_EQ(bufferOf(t),
+                      std::vector<uint32_t>(size_t(t.texWidth) * t.texHeight, 0xFF000000u));
         }
     }
 }
 
 TEST_F(ImageFailures, NamesShorterThanAnEndingAreRefused) {
     Velmar::Texture t;
-    for (const char* name : {"", "g", "pg", "eg"}) EXPECT_EQ(t.loadImage(name, GL_REPEAT, GL_LINEAR, 0, 0), -1);
+    for (const char* name : {"", "g", "pg", "eg"})
+        EXPECT_EQ(t.loadImage(name, GL_REPEAT, GL_LINEAR, 0, 0), -1);
     EXPECT_EQ(t.loadImage(nullptr, GL_REPEAT, GL_LINEAR, 0, 0), -1);
 }
 
-// A failed load after a good one drops nothing but the old buffer's contents.
+// A failed load after a good one releases the buffer and keeps the texture name.
 TEST_F(ImageFailures, FailureAfterASuccessKeepsTheName) {
     Velmar::Texture t;
     ASSERT_EQ(t.loadImage(scratch_->path("picture.png").c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
@@ -218,8 +226,10 @@ TEST_F(ImageFailures, EndingsPickTheReaderWithoutADot) {
         const char* source;
         const char* name;
     };
-    const Dispatch cases[] = {{"picture.png", "dotless-png"}, {"picture.jpg", "photo.jpeg"},
-                              {"picture.jpg", "photojpg"},    {"rgb.bmp", "plainbmp"}};
+    const Dispatch cases[] = {{"picture.png", "dotless-png"},
+                              {"picture.jpg", "photo.jpeg"},
+                              {"picture.jpg", "photojpg"},
+                              {"rgb.bmp", "plainbmp"}};
     for (const Dispatch& c : cases) {
         const std::string path = scratch_->path(c.name);
         writeBytes(path, readBytes(scratch_->path(c.source)));

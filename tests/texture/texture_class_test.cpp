@@ -54,8 +54,9 @@ TEST(TextureAllocate, RefusesSidesItCannotHoldAndDropsTheOldBuffer) {
     const int32_t limit = glTextureSideLimit();
     ASSERT_GT(limit, 0);
     const int32_t big = std::numeric_limits<int32_t>::max();
-    const int32_t bad[][2] = {{0, 5},         {5, 0},         {-1, 5},   {5, -3},
-                              {limit + 1, 1}, {1, limit + 1}, {big, big}, {std::numeric_limits<int32_t>::min(), 1}};
+    const int32_t bad[][2] = {
+        {0, 5},         {5, 0},         {-1, 5},    {5, -3},
+        {limit + 1, 1}, {1, limit + 1}, {big, big}, {std::numeric_limits<int32_t>::min(), 1}};
     for (const auto& side : bad) {
         Texture t;
         ASSERT_NE(t.allocate(2, 2), nullptr);
@@ -117,13 +118,15 @@ TEST(TextureResample, StretchesCornerAligned) {
     Texture t;
     ASSERT_NE(t.allocate(3, 5), nullptr);
     // red runs 0, 100, 200 across; alpha marks the row
-    paintPicture(t, [](int32_t x, int32_t y) { return word(uint32_t(x) * 100, 0, 0, uint32_t(y) * 50); });
+    paintPicture(
+        t, [](int32_t x, int32_t y) { return word(uint32_t(x) * 100, 0, 0, uint32_t(y) * 50); });
     EXPECT_EQ(t.resampleToTextureSize(), 0);
     ASSERT_EQ(t.width, 4);
     ASSERT_EQ(t.height, 8);
     const uint32_t reds[] = {0, 66, 133, 200};
     for (int32_t y = 0; y < 8; ++y) {
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(redOf(t.pixels[y * 4 + x]), reds[x]) << x << "," << y;
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(redOf(t.pixels[y * 4 + x]), reds[x]) << x << "," << y;
     }
     EXPECT_EQ(t.pixels[0] >> 24, 0u);
     EXPECT_EQ(t.pixels[7 * 4] >> 24, 200u);  // last picture row on the last texture row
@@ -133,7 +136,8 @@ TEST(TextureResample, StretchesAlongOneSideWhenTheOtherIsOne) {
     for (const bool wide : {true, false}) {
         Texture t;
         ASSERT_NE(wide ? t.allocate(3, 1) : t.allocate(1, 3), nullptr);
-        paintPicture(t, [](int32_t x, int32_t y) { return word(uint32_t(x + y) * 100, 0, 0, 255); });
+        paintPicture(t,
+                     [](int32_t x, int32_t y) { return word(uint32_t(x + y) * 100, 0, 0, 255); });
         t.resampleToTextureSize();
         EXPECT_EQ(std::vector<uint32_t>({0, 66, 133, 200}),
                   std::vector<uint32_t>({redOf(t.pixels[0]), redOf(t.pixels[1]), redOf(t.pixels[2]),
@@ -144,7 +148,8 @@ TEST(TextureResample, StretchesAlongOneSideWhenTheOtherIsOne) {
 TEST(TextureResample, LeavesPowerOfTwoPicturesAlone) {
     Texture t;
     ASSERT_NE(t.allocate(4, 2), nullptr);
-    paintPicture(t, [](int32_t x, int32_t y) { return word(uint32_t(x) * 7, uint32_t(y) * 9, 1, 33); });
+    paintPicture(
+        t, [](int32_t x, int32_t y) { return word(uint32_t(x) * 7, uint32_t(y) * 9, 1, 33); });
     const std::vector<uint32_t> before = bufferOf(t);
     t.resampleToTextureSize();
     EXPECT_EQ(bufferOf(t), before);
@@ -155,14 +160,16 @@ TEST(TextureShrink, HalvesUntilBothSidesFit) {
         int32_t w, h, maxWidth, maxHeight, texWidth, texHeight;
     };
     const Case cases[] = {
-        {8, 4, 4, 0, 4, 2}, {8, 4, 0, 1, 2, 1}, {8, 4, 0, 0, 8, 4}, {8, 4, 8, 4, 8, 4},
-        {8, 1, 2, 0, 2, 1},  // a side at 1 stays 1
+        {8, 4, 4, 0, 4, 2}, {8, 4, 0, 1, 2, 1}, {8, 4, 0, 0, 8, 4},
+        {8, 4, 8, 4, 8, 4}, {8, 1, 2, 0, 2, 1},  // a side at 1 stays 1
     };
     for (const Case& c : cases) {
         Texture t;
         ASSERT_NE(t.allocate(c.w, c.h), nullptr);
         // columns alternate black and white: halving gives the grey between
-        paintPicture(t, [](int32_t x, int32_t) { return x % 2 ? word(200, 200, 200, 255) : word(0, 0, 0, 255); });
+        paintPicture(t, [](int32_t x, int32_t) {
+            return x % 2 ? word(200, 200, 200, 255) : word(0, 0, 0, 255);
+        });
         EXPECT_EQ(t.shrinkTo(c.maxWidth, c.maxHeight), 0);
         EXPECT_EQ(t.texWidth, c.texWidth) << c.maxWidth << " " << c.maxHeight;
         EXPECT_EQ(t.texHeight, c.texHeight);
@@ -177,7 +184,8 @@ TEST(TextureShrink, HalvesUntilBothSidesFit) {
 TEST(TextureUpload, SendsTheBufferWithItsWrapAndFilter) {
     Texture t;
     ASSERT_NE(t.allocate(4, 2), nullptr);
-    paintPicture(t, [](int32_t x, int32_t y) { return word(uint32_t(x) * 60, uint32_t(y) * 90, 5, 200); });
+    paintPicture(
+        t, [](int32_t x, int32_t y) { return word(uint32_t(x) * 60, uint32_t(y) * 90, 5, 200); });
     t.upload(GL_CLAMP, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, t.glName);
     std::vector<uint32_t> sent(8, 0);

@@ -10,7 +10,8 @@
 namespace texture_test {
 
 ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorlin-texture-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorlin-texture-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) != nullptr) root_ = name.data();
@@ -28,7 +29,8 @@ bool convert(const std::string& arguments) {
 
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -74,8 +76,8 @@ std::vector<uint32_t> stretchedLikeALoad(const Picture& picture) {
 
 std::vector<uint32_t> bufferOf(const Velmar::Texture& texture) {
     if (texture.pixels == nullptr) return {};
-    return std::vector<uint32_t>(texture.pixels,
-                                 texture.pixels + size_t(texture.texWidth) * size_t(texture.texHeight));
+    return std::vector<uint32_t>(
+        texture.pixels, texture.pixels + size_t(texture.texWidth) * size_t(texture.texHeight));
 }
 
 int largestChannelDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {

@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes loaded as a BMP, a PNG and a JPEG. Built and run by
 // tools/fuzz_images.sh, which needs an X display (or xvfb-run) for the GL context.
 #include <GL/freeglut.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "tests/texture/fuzz/load_every_ending.h"
 
