@@ -57,7 +57,7 @@ struct Capture {
         return leg == Leg::drag && stroke().points.size() > 1 && isLatticePoint(stroke().lastPoint());
     }
 
-    // The move from `from` towards `to` runs into finished stroke hit.stroke at hit.point.
+    // The move from `from` runs into finished stroke hit.stroke at hit.point, in `face`.
     int32_t meetStroke(Point2d from, const StrokeCrossing& hit, int32_t face) {
         if (stroke().selfCrosses(from, hit.point) || liesOnFaceBoundary(from, hit.point)) return 0;
         return engine.branchAt(hit.stroke, hit.segment, hit.point, face) ? 2 : 0;
