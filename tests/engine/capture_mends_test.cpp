@@ -122,6 +122,22 @@ TEST(CaptureMends, MovesAlongAFaceEdgeAreRefused) {
     EXPECT_EQ(checkStrokeShape(engine.currentStroke), "");
 }
 
+// A stroke that touched an edge and went back into its face would meet the edge where no
+// node records it.
+TEST(CaptureMends, SamplesOnAnEdgeAreNotKept) {
+    const Point2d onEdges[] = {{0, 0.4}, {0.5, 0}, {0.5, 0.5}, {1, 0.3}, {1.5, 0.5}, {0.4, 1}, {2, 0.6}};
+    for (Point2d p : onEdges) {
+        CutEngine engine;
+        feedPoints(engine, {{1, 1}, {1.4, 0.4}, {0.6, 0.2}, {0.2, 0.3}});
+        const size_t points = engine.currentStroke.points.size();
+        EXPECT_EQ(engine.addStrokePoint(p), 0) << p.x << ", " << p.y;
+        EXPECT_EQ(engine.currentStroke.points.size(), points);
+        // Drawing goes on from the old end, across the edge where it crosses.
+        EXPECT_EQ(engine.addStrokePoint({1.9, 0.45}), 1);
+        EXPECT_EQ(checkStrokeShape(engine.currentStroke), "");
+    }
+}
+
 TEST(CaptureMends, SampleExactlyOnAFarVertexIsReachedExactly) {
     CutEngine engine;
     feedPoints(engine, {{1, 0}, {0.3, 0.3}});

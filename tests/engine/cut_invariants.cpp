@@ -240,6 +240,16 @@ bool endsAtNodePoint(const CutEngine& engine, int32_t node, Point2d p) {
     return samePoint(p, engine.branchPoints[node - 4]);
 }
 
+// A stroke point on an edge that is neither a crossing step's end nor a stroke end nor a
+// vertex: the stroke touches the edge where no node will record it.
+bool touchesEdgeUnmarked(const CutStroke& stroke, size_t i) {
+    if (i + 1 >= stroke.points.size() || stroke.segments[i].face < 0 || stroke.segments[i - 1].face < 0) {
+        return false;
+    }
+    const Point2d p = stroke.points[i];
+    return !isLatticePoint(p) && segmentOnNetLine(p, p);
+}
+
 }  // namespace
 
 Vec3d surfaceOf(Point2d p, int32_t face) {
@@ -271,6 +281,8 @@ std::string checkStrokeShape(const CutStroke& stroke, size_t firstSegment) {
                 return describe("segment leaves its face", 0, i);
             }
             if (!samePoint(p, q) && segmentOnNetLine(p, q)) return describe("segment on a net line", 0, i);
+            if (touchesEdgeUnmarked(stroke, i + 1))
+                return describe("stroke touches an edge between crossings", 0, i);
             continue;
         }
         if (s.face != -1) return describe("bad face tag", 0, i);

@@ -345,9 +345,11 @@ TEST(StrokeCapture, PointsOutsideTheNetAreRefused) {
         EXPECT_EQ(engine.addStrokePoint(p), 0) << p.x << ", " << p.y;
         EXPECT_TRUE(sameStroke(engine.currentStroke, before));
     }
-    // Rounding outside the strip is taken, clamped into it.
-    EXPECT_EQ(engine.addStrokePoint({0.6, -1e-12}), 1);
-    expectPoint(engine.currentStroke.lastPoint(), {0.6, 0});
+    // Rounding outside the strip is clamped into it: here onto the bottom edge, where no
+    // sample is kept, and onto vertex 1.
+    EXPECT_EQ(engine.addStrokePoint({0.6, -1e-12}), 0);
+    EXPECT_EQ(engine.addStrokePoint({1 + 1e-12, -1e-12}), 1);
+    expectPoint(engine.currentStroke.lastPoint(), {1, 0});
 }
 
 TEST(CutStrokeOps, SplitAtCutsOneSegmentInTwo) {
