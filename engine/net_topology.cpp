@@ -24,21 +24,25 @@ struct EdgeFrame {
 };
 
 const EdgeFrame kEdgeFrames[6] = {
-    {0, {0, 1}, {0, 0}, Gluing::shiftByTwo},
-    {1, {1, 0}, {1, 1}, Gluing::none},
-    {0, {0, 0}, {1, 0}, Gluing::halfTurnBottom},
-    {1, {1, 1}, {0, 1}, Gluing::halfTurnTop},
-    {0, {1, 0}, {0, 1}, Gluing::none},
-    {2, {2, 0}, {1, 1}, Gluing::none},
+    {0, {0, 1}, {0, 0}, Gluing::shiftByTwo},      // edge 0: x = 0 | x = 2
+    {1, {1, 0}, {1, 1}, Gluing::none},            // edge 1: x = 1
+    {0, {0, 0}, {1, 0}, Gluing::halfTurnBottom},  // edge 2: y = 0
+    {1, {1, 1}, {0, 1}, Gluing::halfTurnTop},     // edge 3: y = 1
+    {0, {1, 0}, {0, 1}, Gluing::none},            // edge 4: x + y = 1
+    {2, {2, 0}, {1, 1}, Gluing::none},            // edge 5: x + y = 2
 };
 
 // Brings a point of the non-frame face next to the frame face.
 Point2d toFrameSide(Gluing g, Point2d p) {
     switch (g) {
-        case Gluing::shiftByTwo: return {p.x - 2.0, p.y};
-        case Gluing::halfTurnBottom: return {2.0 - p.x, 0.0 - p.y};  // never -0
-        case Gluing::halfTurnTop: return {2.0 - p.x, 2.0 - p.y};
-        case Gluing::none: break;
+        case Gluing::shiftByTwo:
+            return {p.x - 2.0, p.y};
+        case Gluing::halfTurnBottom:
+            return {2.0 - p.x, 0.0 - p.y};  // never -0
+        case Gluing::halfTurnTop:
+            return {2.0 - p.x, 2.0 - p.y};
+        case Gluing::none:
+            break;
     }
     return p;
 }
@@ -59,7 +63,7 @@ struct NetLine {
 };
 
 const NetLine kNetLines[7] = {
-    {{0, 0}, {0, 1}}, {{1, 0}, {0, 1}}, {{2, 0}, {0, 1}},  {{0, 0}, {1, 0}},
+    {{0, 0}, {0, 1}}, {{1, 0}, {0, 1}},  {{2, 0}, {0, 1}},  {{0, 0}, {1, 0}},
     {{0, 1}, {1, 0}}, {{1, 0}, {-1, 1}}, {{2, 0}, {-1, 1}},
 };
 

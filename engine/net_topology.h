@@ -60,5 +60,5 @@ SegmentCrossing segmentCrossing(Point2d a, Point2d b, Point2d s0, Point2d s1);
 BoundaryCrossing crossBoundary(Point2d p, Point2d q);
 
 // True when the segment a -> b lies on one of the seven net lines
-// (x = 0, 1, 2; y = 0, 1; x + y = 1, 2) within 1e-10.
+// (x = 0, 1, 2; y = 0, 1; x + y = 1, 2) within 1e-10; with a == b, when a lies on one.
 bool segmentOnNetLine(Point2d a, Point2d b);

@@ -44,15 +44,20 @@ struct Capture {
     CutStroke& stroke() { return engine.currentStroke; }
 
     // A stroke touches a vertex only at its ends: a drag sample on a vertex is kept only
-    // where the stroke may end.
+    // where the stroke may end. It meets an edge only where it crosses it, where a node
+    // will record the meeting: a drag sample on an edge is not kept.
     bool mayAppend(Point2d p) {
-        return leg == Leg::final || !isLatticePoint(p) || engine.canEndAtVertex(vertexAtLatticePoint(p));
+        if (leg == Leg::final) return true;
+        if (isLatticePoint(p)) return engine.canEndAtVertex(vertexAtLatticePoint(p));
+        return !segmentOnNetLine(p, p);
     }
 
     // A stroke that reached a vertex in mid-drag stays there until the release ends it.
-    bool sitsOnVertex() { return leg == Leg::drag && stroke().points.size() > 1 && isLatticePoint(stroke().lastPoint()); }
+    bool sitsOnVertex() {
+        return leg == Leg::drag && stroke().points.size() > 1 && isLatticePoint(stroke().lastPoint());
+    }
 
-    // The move from `from` towards `to` runs into finished stroke hit.stroke at hit.point.
+    // The move from `from` runs into finished stroke hit.stroke at hit.point, in `face`.
     int32_t meetStroke(Point2d from, const StrokeCrossing& hit, int32_t face) {
         if (stroke().selfCrosses(from, hit.point) || liesOnFaceBoundary(from, hit.point)) return 0;
         return engine.branchAt(hit.stroke, hit.segment, hit.point, face) ? 2 : 0;

@@ -49,7 +49,9 @@ struct SurfaceSegment {
 };
 
 SurfaceSegment surfaceSegment(Vec3d a, Vec3d b) {
-    return {a, b, {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+    return {a,
+            b,
+            {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
             {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
 }
 
@@ -147,7 +149,8 @@ std::string checkSurfacePath(const StrokeOnSurface& s, const CutStroke& stroke, 
         }
         for (int32_t v = 0; v < 4; ++v) {
             if (pointSegmentDistance(kSolidVertices[v], s.segments[i]) > kMeet) continue;
-            const bool ownStart = v == stroke.startNode && i == 0 && dist(s.start, kSolidVertices[v]) <= kMeet;
+            const bool ownStart =
+                v == stroke.startNode && i == 0 && dist(s.start, kSolidVertices[v]) <= kMeet;
             const bool ownEnd =
                 v == stroke.endNode && i + 1 == s.segments.size() && dist(s.end, kSolidVertices[v]) <= kMeet;
             if (!ownStart && !ownEnd) return describe("stroke runs through a vertex", index, i);
@@ -159,8 +162,10 @@ std::string checkSurfacePath(const StrokeOnSurface& s, const CutStroke& stroke, 
 // Meeting points allowed between two different strokes: the nodes both end at.
 std::vector<Vec3d> sharedNodes(const CutStroke& a, const StrokeOnSurface& sa, const CutStroke& b) {
     std::vector<Vec3d> result;
-    if (a.startNode == b.startNode || a.startNode == b.endNode) result.push_back(nodePosition(a.startNode, sa, true));
-    if (a.endNode == b.startNode || a.endNode == b.endNode) result.push_back(nodePosition(a.endNode, sa, false));
+    if (a.startNode == b.startNode || a.startNode == b.endNode)
+        result.push_back(nodePosition(a.startNode, sa, true));
+    if (a.endNode == b.startNode || a.endNode == b.endNode)
+        result.push_back(nodePosition(a.endNode, sa, false));
     return result;
 }
 
@@ -185,7 +190,8 @@ std::string checkNoMeetings(const CutEngine& engine, const std::vector<StrokeOnS
                     if (a != b && meetingAllowed(u, v, shared)) continue;
                     std::ostringstream out;
                     out << (a == b ? "stroke touches itself" : "strokes meet away from a shared node")
-                        << " (stroke " << a << " segment " << i << ", stroke " << b << " segment " << j << ")";
+                        << " (stroke " << a << " segment " << i << ", stroke " << b << " segment " << j
+                        << ")";
                     return out.str();
                 }
             }
@@ -234,6 +240,16 @@ bool endsAtNodePoint(const CutEngine& engine, int32_t node, Point2d p) {
     return samePoint(p, engine.branchPoints[node - 4]);
 }
 
+// A stroke point on an edge that is neither a crossing step's end nor a stroke end nor a
+// vertex: the stroke touches the edge where no node will record it.
+bool touchesEdgeUnmarked(const CutStroke& stroke, size_t i) {
+    if (i + 1 >= stroke.points.size() || stroke.segments[i].face < 0 || stroke.segments[i - 1].face < 0) {
+        return false;
+    }
+    const Point2d p = stroke.points[i];
+    return !isLatticePoint(p) && segmentOnNetLine(p, p);
+}
+
 }  // namespace
 
 Vec3d surfaceOf(Point2d p, int32_t face) {
@@ -249,11 +265,11 @@ bool inClosedFace(Point2d p, int32_t face, double tolerance) {
     return b.s >= -tolerance && b.t >= -tolerance && b.s + b.t <= 1.0 + tolerance;
 }
 
-std::string checkStrokeShape(const CutStroke& stroke) {
+std::string checkStrokeShape(const CutStroke& stroke, size_t firstSegment) {
     const size_t n = stroke.points.size();
     if (n == 0) return stroke.segments.empty() ? "" : "segments without points";
     if (stroke.segments.size() != n - 1) return "segment count is not point count - 1";
-    for (size_t i = 0; i + 1 < n; ++i) {
+    for (size_t i = firstSegment; i + 1 < n; ++i) {
         const StrokeSegment& s = stroke.segments[i];
         if (s.from != static_cast<int32_t>(i) || s.to != static_cast<int32_t>(i) + 1) {
             return describe("segment numbering", 0, i);
@@ -265,6 +281,8 @@ std::string checkStrokeShape(const CutStroke& stroke) {
                 return describe("segment leaves its face", 0, i);
             }
             if (!samePoint(p, q) && segmentOnNetLine(p, q)) return describe("segment on a net line", 0, i);
+            if (touchesEdgeUnmarked(stroke, i + 1))
+                return describe("stroke touches an edge between crossings", 0, i);
             continue;
         }
         if (s.face != -1) return describe("bad face tag", 0, i);

@@ -16,9 +16,11 @@ Vec3d surfaceOf(Point2d p, int32_t face);
 bool inClosedFace(Point2d p, int32_t face, double tolerance);
 
 // Shape of one stroke as capture builds it: segments numbered in order, every face
-// segment inside its face and off the net lines, every crossing step joining the two
-// net images of one edge point between two face segments. "" when it holds.
-std::string checkStrokeShape(const CutStroke& stroke);
+// segment inside its face and off the net lines, points on an edge only where a crossing
+// step joins the two net images of one edge point between two face segments, or at a
+// vertex. "" when it holds.
+// Segments before firstSegment are taken as checked already.
+std::string checkStrokeShape(const CutStroke& stroke, size_t firstSegment = 0);
 
 // Everything about the finished strokes: shapes, nodes 0..3+branchCount forming a
 // forest, ends at their nodes (vertex ends at the canonical point), branch points, node

@@ -1,10 +1,10 @@
+#include "engine/net_topology.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
-
-#include "engine/net_topology.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST(NetTopology, EdgeBetweenFacesJoinsTheirCommonVertices) {
             EXPECT_EQ(e, edgeBetweenFaces(b, a));
             for (int32_t v : edgeVertices[e]) {
                 int32_t shared = 0;
-                for (int32_t k = 0; k < 3; ++k) shared += (faceVertices[a][k] == v) + (faceVertices[b][k] == v);
+                for (int32_t k = 0; k < 3; ++k)
+                    shared += (faceVertices[a][k] == v) + (faceVertices[b][k] == v);
                 EXPECT_EQ(shared, 2) << "faces " << a << ", " << b << " edge " << e << " vertex " << v;
             }
         }
@@ -54,14 +55,20 @@ struct SnapCase {
 
 TEST(NetTopology, SnapToVertexMeasuresInTheEquilateralImage) {
     const SnapCase cases[] = {
-        {{2.05, 0}, 0.1f, 0},   {{0.5, 0.5}, 0.1f, -1},  {{1, 0.99}, 0.1f, 3},  {{0, 0}, 0.001f, 0},
-        {{2, 1}, 0.1f, 2},      {{0.95, 0.02}, 0.1f, 1}, {{0.02, 0.97}, 0.1f, 2},
+        {{2.05, 0}, 0.1f, 0},
+        {{0.5, 0.5}, 0.1f, -1},
+        {{1, 0.99}, 0.1f, 3},
+        {{0, 0}, 0.001f, 0},
+        {{2, 1}, 0.1f, 2},
+        {{0.95, 0.02}, 0.1f, 1},
+        {{0.02, 0.97}, 0.1f, 2},
         // Net distance 0.085, but 0.104 on the solid.
         {{0.06, 0.06}, 0.1f, -1},
         // Net distance 0.085, but 0.06 on the solid.
         {{1.06, 0.94}, 0.1f, 3},
         // The single-precision 0.1 lies just above 0.1.
-        {{0.1, 0}, 0.1f, 0},    {{0.0011, 0}, 0.001f, -1},
+        {{0.1, 0}, 0.1f, 0},
+        {{0.0011, 0}, 0.001f, -1},
     };
     for (const SnapCase& c : cases) {
         EXPECT_EQ(snapToVertex(c.p, c.tolerance), c.vertex) << c.p.x << ", " << c.p.y;
@@ -159,8 +166,10 @@ TEST(NetTopology, CrossBoundaryHitsEdgeCornersExactly) {
         {0, {0, 1}, {0, 1}}, {2, {1, 1}, {1, 1}}, {3, {0, 0}, {2, 0}},
         {2, {0, 0}, {2, 0}}, {3, {0, 1}, {2, 1}}, {0, {1, 0}, {1, 0}},
     };
-    const Point2d corners[4][3] = {{{0, 0}, {1, 0}, {0, 1}}, {{1, 0}, {1, 1}, {0, 1}},
-                                   {{1, 0}, {2, 0}, {1, 1}}, {{2, 0}, {2, 1}, {1, 1}}};
+    const Point2d corners[4][3] = {{{0, 0}, {1, 0}, {0, 1}},
+                                   {{1, 0}, {1, 1}, {0, 1}},
+                                   {{1, 0}, {2, 0}, {1, 1}},
+                                   {{2, 0}, {2, 1}, {1, 1}}};
     for (const CornerCase& c : cases) {
         for (int32_t i = 0; i < 2000; ++i) {
             double s = unit(rng), t = unit(rng);
