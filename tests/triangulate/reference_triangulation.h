@@ -1,0 +1,13 @@
+#pragma once
+// The triangulator written the plain way: every insertion and every constraint scans the whole
+// triangle list, exterior removal scans everything too. The fast version must match it exactly.
+#include <vector>
+
+#include "engine/cut_engine.h"
+#include "math/vecmath.h"
+
+std::vector<IndexTriple> referenceTriangulation(const std::vector<Point2d>& points,
+                                                const std::vector<IndexPair>& edges);
+
+void referenceRemoveExteriorTriangles(std::vector<IndexTriple>& triangles,
+                                      const std::vector<IndexPair>& constraints);

@@ -1,0 +1,9 @@
+#pragma once
+// Readable triangle lists in test failures.
+#include <ostream>
+
+#include "engine/cut_engine.h"
+
+inline void PrintTo(const IndexTriple& t, std::ostream* out) {
+    *out << "(" << t.a << ", " << t.b << ", " << t.c << ")";
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "outline_check.h"
+#include "outline_shapes.h"
+#include "reference_triangulation.h"
+#include "triangle_print.h"
+#include "triangulate/constrained_delaunay.h"
+
+namespace {
+
+using Triangles = std::vector<IndexTriple>;
+
+struct Shape {
+    std::string kind;
+    std::vector<Point2d> outline;
+};
+
+// Mostly small outlines, now and then one near the largest size.
+size_t pointCount(ShapeRandom& random, size_t largest) {
+    const double t = std::uniform_real_distribution<double>(0, std::log(double(largest - 2)))(random);
+    return 3 + size_t(std::exp(t));
+}
+
+Shape randomShape(uint64_t seed, size_t largest) {
+    ShapeRandom random(seed);
+    const size_t n = pointCount(random, largest);
+    switch (random() % 8) {
+        case 0: return {"star", starOutline(n, false, random)};
+        case 1: return {"spiky star", starOutline(std::max<size_t>(n, 4), true, random)};
+        case 2: return {"jagged strip", stripOutline(n, 0.01, 0.3, random)};
+        case 3: return {"sliver strip", stripOutline(n, 0.001, 0.003, random)};
+        case 4: return {"sliver along an edge", sliverAlongEdge(n, 2 + random() % 3, 0.001 + 0.02 * (random() % 2), random)};
+        case 5: return {"cell path", cellPathOutline(n / 3 + 1, 1 << (random() % 3), random)};
+        case 6: return {"region", regionLikeOutline(std::max<size_t>(n, 8), false, random)};
+        default: return {"region, other side", regionLikeOutline(std::max<size_t>(n, 8), true, random)};
+    }
+}
+
+std::string describe(uint64_t seed, const Shape& shape) {
+    return "seed " + std::to_string(seed) + ": " + shape.kind + ", " +
+           std::to_string(shape.outline.size()) + " points";
+}
+
+Triangles builtAsIs(const std::vector<Point2d>& points, const std::vector<IndexPair>& edges) {
+    Triangles triangles;
+    ConstrainedDelaunay(points, edges, triangles, ConstrainedDelaunay::Completion::asBuilt);
+    return triangles;
+}
+
+TEST(TriangulationProperty, SearchStructuresChangeNoResult) {
+    const uint64_t base = 7000;
+    for (uint64_t seed = base; seed < base + 320; ++seed) {
+        const Shape shape = randomShape(seed, seed % 40 == 0 ? 700 : 150);
+        SCOPED_TRACE(describe(seed, shape));
+        const std::vector<IndexPair> edges = outlineEdges(shape.outline.size());
+        ASSERT_EQ(builtAsIs(shape.outline, edges), referenceTriangulation(shape.outline, edges));
+    }
+}
+
+TEST(TriangulationProperty, LooseConstraintsChangeNoResult) {
+    // Scattered points with no constraints or with random chords, crossing each other.
+    const uint64_t base = 9000;
+    for (uint64_t seed = base; seed < base + 120; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ShapeRandom random(seed);
+        std::uniform_real_distribution<double> coordinate(0, 1);
+        std::vector<Point2d> points(3 + random() % 60);
+        for (Point2d& p : points) {
+            p = seed % 3 == 0 ? Point2d{double(random() % 8) / 8, double(random() % 8) / 8}
+                              : Point2d{coordinate(random), coordinate(random)};
+        }
+        std::vector<IndexPair> edges(seed % 2 ? random() % 12 : 0);
+        for (IndexPair& e : edges) {
+            e = {int32_t(random() % points.size()), int32_t(random() % points.size())};
+            if (e.a == e.b) e.b = (e.a + 1) % int32_t(points.size());
+        }
+        ASSERT_EQ(builtAsIs(points, edges), referenceTriangulation(points, edges));
+    }
+}
+
+TEST(TriangulationProperty, EveryOutlineIsTiledCompletely) {
+    const uint64_t base = 11000;
+    for (uint64_t seed = base; seed < base + 240; ++seed) {
+        const Shape shape = randomShape(seed, seed % 4 == 0 ? 2000 : 300);
+        SCOPED_TRACE(describe(seed, shape));
+        ASSERT_LT(twiceOutlineArea(shape.outline), 0);
+        const std::vector<IndexPair> edges = outlineEdges(shape.outline.size());
+        Triangles triangles;
+        ConstrainedDelaunay(shape.outline, edges, triangles);
+        ASSERT_EQ(outlineTilingFault(shape.outline, triangles), "");
+        const Triangles asBuilt = builtAsIs(shape.outline, edges);
+        if (outlineTilingFault(shape.outline, asBuilt).empty()) {
+            ASSERT_EQ(triangles, asBuilt);  // complete already: kept as built
+        }
+    }
+}
+
+TEST(TriangulationProperty, ExteriorRemovalMatchesPlainScans) {
+    // Triangle soups over few vertices: shared, repeated and reversed edges of every kind.
+    const uint64_t base = 13000;
+    for (uint64_t seed = base; seed < base + 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ShapeRandom random(seed);
+        const int32_t vertices = 4 + int32_t(random() % 8);
+        const auto vertex = [&] { return int32_t(random() % uint64_t(vertices)); };
+        Triangles triangles(random() % 40);
+        for (IndexTriple& t : triangles) {
+            t = {vertex(), vertex(), vertex()};
+            while (t.b == t.a) t.b = vertex();
+            while (t.c == t.a || t.c == t.b) t.c = vertex();
+        }
+        std::vector<IndexPair> constraints(random() % 8);
+        for (IndexPair& c : constraints) c = {vertex(), vertex()};
+        Triangles fast = triangles;
+        removeExteriorTriangles(fast, constraints);
+        referenceRemoveExteriorTriangles(triangles, constraints);
+        ASSERT_EQ(fast, triangles);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#pragma once
+// A uniform grid of ids, for finding triangles near a point or a segment. An item is entered
+// in every cell its box, disk or widened convex outline may touch; items that are not finite or
+// would take too many cells go to one list that every query sees. Entries of removed items are
+// dropped lazily when a query passes them. Cells at the border reach out to infinity.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "math/vecmath.h"
+
+class BoxGrid {
+public:
+    // About `cellTarget` square cells over the box (minX, minY)-(maxX, maxY).
+    BoxGrid(double minX, double minY, double maxX, double maxY, size_t cellTarget);
+
+    // A box, a closed disk, a triangle or segment (count 3 or 2) widened by `margin`.
+    void insert(int32_t id, double x0, double y0, double x1, double y1);
+    void insertDisk(int32_t id, double cx, double cy, double radius);
+    void insertConvex(int32_t id, const Point2d* corners, int count, double margin);
+
+    // Visits every live id whose box may contain the point; each at most once.
+    template <class Alive, class Visit>
+    void visitPoint(double x, double y, const Alive& alive, const Visit& visit) {
+        sweep(size_t(cellY(y)) * nx + cellX(x), alive, visit);
+        sweep(wide, alive, visit);
+    }
+
+    // Visits every live id entered in a cell the triangle or segment may touch; an id may come
+    // more than once.
+    template <class Alive, class Visit>
+    void visitConvex(const Point2d* corners, int count, const Alive& alive, const Visit& visit) {
+        forEachConvexRow(corners, count, 0.0, [&](int row, int first, int last) {
+            for (int i = first; i <= last; ++i) sweep(size_t(row) * nx + i, alive, visit);
+        });
+        sweep(wide, alive, visit);
+    }
+
+private:
+    // Monotone in the coordinate and clamped to the grid, so box and point queries agree.
+    int cellX(double x) const { return clampCell((x - originX) * inverseSize, nx); }
+    int cellY(double y) const { return clampCell((y - originY) * inverseSize, ny); }
+    static int clampCell(double t, int count);
+    // For every row of cells between minY and maxY (widened): `extent` gives the shape's x
+    // extent within the row's band, `span` gets the row and its first and last cell.
+    template <class Extent, class Span>
+    void forEachRow(double minY, double maxY, double widen, const Extent& extent,
+                    const Span& span) const;
+    template <class Span>
+    void forEachConvexRow(const Point2d* corners, int count, double margin,
+                          const Span& span) const;
+    // Enters the id in every cell `rows` names, or in the list every query sees when they are
+    // too many.
+    template <class Rows>
+    void insertRows(int32_t id, const double (&box)[4], const Rows& rows);
+
+    // Cell contents are singly linked lists in one pool, so no cell owns an allocation.
+    struct Entry {
+        int32_t id;
+        int32_t next;
+    };
+
+    void addToCell(size_t cell, int32_t id);
+
+    template <class Alive, class Visit>
+    void sweep(size_t cell, const Alive& alive, const Visit& visit) {
+        int32_t* link = &heads[cell];
+        while (*link >= 0) {
+            const int32_t at = *link;
+            if (alive(pool[at].id)) {
+                visit(pool[at].id);
+                link = &pool[at].next;
+                continue;
+            }
+            *link = pool[at].next;
+            pool[at].next = freeEntries;
+            freeEntries = at;
+        }
+    }
+
+    template <class Alive, class Visit>
+    static void sweep(std::vector<int32_t>& ids, const Alive& alive, const Visit& visit) {
+        size_t kept = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const int32_t id = ids[i];
+            if (!alive(id)) continue;
+            ids[kept++] = id;
+            visit(id);
+        }
+        ids.resize(kept);
+    }
+
+    double cellSize = 1.0;
+    double slack = 0.0;  // covers rounding in the mapping from coordinates to cells
+    double originX = 0.0;
+    double originY = 0.0;
+    double inverseSize = 1.0;
+    int nx = 1;
+    int ny = 1;
+    std::vector<int32_t> heads;  // per cell: first entry, -1 for none
+    std::vector<Entry> pool;
+    int32_t freeEntries = -1;
+    std::vector<int32_t> wide;
+};
+
+constexpr double kFarAway = 1e300;
+
+template <class Extent, class Span>
+void BoxGrid::forEachRow(double minY, double maxY, double widen, const Extent& extent,
+                         const Span& span) const {
+    const int firstRow = cellY(minY - widen), lastRow = cellY(maxY + widen);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double low = row == 0 ? -kFarAway : originY + row * cellSize - widen;
+        const double high = row == ny - 1 ? kFarAway : originY + (row + 1) * cellSize + widen;
+        double minX = kFarAway, maxX = -kFarAway;
+        extent(low, high, minX, maxX);
+        if (minX > maxX) continue;
+        span(row, cellX(minX - widen), cellX(maxX + widen));
+    }
+}
+
+template <class Span>
+void BoxGrid::forEachConvexRow(const Point2d* corners, int count, double margin,
+                               const Span& span) const {
+    double minY = corners[0].y, maxY = corners[0].y;
+    for (int k = 1; k < count; ++k) {
+        minY = corners[k].y < minY ? corners[k].y : minY;
+        maxY = corners[k].y > maxY ? corners[k].y : maxY;
+    }
+    // Within a band, a convex shape reaches furthest at a corner inside the band or where a
+    // side crosses one of the band's lines.
+    const auto extent = [&](double low, double high, double& minX, double& maxX) {
+        const auto take = [&](double x) {
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+        };
+        for (int k = 0; k < count; ++k) {
+            const Point2d u = corners[k], v = corners[(k + 1) % count];
+            if (u.y >= low && u.y <= high) take(u.x);
+            if (u.y == v.y) continue;
+            for (const double line : {low, high}) {
+                const double t = (line - u.y) / (v.y - u.y);
+                if (t > 0 && t < 1) take(u.x + t * (v.x - u.x));
+            }
+        }
+    };
+    forEachRow(minY, maxY, margin + slack, extent, span);
+}

@@ -1,0 +1,246 @@
+#include "triangulate/constrained_delaunay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "triangulate/box_grid.h"
+#include "triangulate/edge_cancel.h"
+#include "triangulate/outline_completion.h"
+#include "triangulate/triangle_slots.h"
+
+namespace {
+
+struct Bounds {
+    double minX, minY, maxX, maxY;
+};
+
+Bounds boundsOf(const std::vector<TriVertex>& vertices, int32_t n) {
+    Bounds b{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+    for (int32_t k = 1; k < n; ++k) {
+        b.minX = std::min(b.minX, vertices[k].x);
+        b.maxX = std::max(b.maxX, vertices[k].x);
+        b.minY = std::min(b.minY, vertices[k].y);
+        b.maxY = std::max(b.maxY, vertices[k].y);
+    }
+    return b;
+}
+
+// Every point whose in-circle test can succeed lies in this disk around the circle's centre:
+// the test's squared distance bounds the true one up to rounding.
+void indexCircle(BoxGrid& grid, int32_t id, const TriCircle& c) {
+    if (c.flat || std::isnan(c.cx) || std::isnan(c.cy) || std::isnan(c.r2)) return;  // never true
+    const double h = std::sqrt(c.r2 + 1e-10) * (1.0 + 1e-9) +
+                     1e-12 * (std::fabs(c.cx) + std::fabs(c.cy)) + 1e-300;
+    grid.insertDisk(id, c.cx, c.cy, h);
+}
+
+// How far from a triangle a constraint can be and still be reported as crossing it. The
+// segment test is exact up to rounding (about 1e-5 L^3 for coordinates spanning L) except for
+// near-parallel sides, where its absolute 1e-10 lets a side of length s accept segments that
+// pass within about 1e-10 / s of it.
+struct CrossingReach {
+    double anySide;
+    double perShortSide;
+};
+
+CrossingReach crossingReach(const Bounds& b) {
+    const double span = std::hypot(b.maxX - b.minX, b.maxY - b.minY);
+    return {1e-4 * span * span * span + 1e-12, 2e-10 + 2e-15 * span * span};
+}
+
+void indexTriangle(BoxGrid& grid, int32_t id, const std::vector<TriVertex>& v,
+                   const IndexTriple& t, const CrossingReach& reach) {
+    const Point2d corners[3] = {pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c])};
+    const auto squared = [](Point2d u, Point2d w) {
+        return (u.x - w.x) * (u.x - w.x) + (u.y - w.y) * (u.y - w.y);
+    };
+    const double shortest = std::sqrt(std::min(
+        {squared(corners[0], corners[1]), squared(corners[1], corners[2]),
+         squared(corners[2], corners[0])}));
+    grid.insertConvex(id, corners, 3, reach.anySide + reach.perShortSide / shortest * 1.01);
+}
+
+}  // namespace
+
+ConstrainedDelaunay::ConstrainedDelaunay(const std::vector<Point2d>& points,
+                                         const std::vector<IndexPair>& edges,
+                                         std::vector<IndexTriple>& triangleList,
+                                         Completion completion)
+    : constraints(edges), triangles(triangleList) {
+    if (points.empty()) return;
+    const int32_t n = int32_t(points.size());
+    for (int32_t k = 0; k < n; ++k) vertices.push_back({points[k].x, points[k].y, k});
+    const Bounds b = boundsOf(vertices, n);
+    const double cx = (b.minX + b.maxX) * 0.5;
+    const double cy = (b.maxY + b.minY) * 0.5;
+    const double extent = std::max(b.maxX - b.minX, b.maxY - b.minY);
+    vertices.push_back({cx - 20 * extent, cy - extent, 0});
+    vertices.push_back({cx, cy + 20 * extent, 0});
+    vertices.push_back({cx + 20 * extent, cy - extent, 0});
+    triangles.push_back({n, n + 1, n + 2});
+
+    insertPoints(n);
+    removeSuperTriangle(n);
+    recoverConstraints();
+    removeExteriorTriangles(triangles, constraints);
+    if (completion == Completion::fillOutline) {
+        completeOutlineTriangulation(points, constraints, triangles);
+    }
+}
+
+bool ConstrainedDelaunay::segmentCrossesTriangle(int32_t a, int32_t b, int32_t c, int32_t d,
+                                                 int32_t e) const {
+    return ::segmentCrossesTriangle(vertices, a, b, c, d, e);
+}
+
+// Bowyer-Watson. The triangles whose circumcircle holds the new point are found through a grid
+// of cached circles instead of a scan of the list; they are then removed in the order the scan
+// would have met them, so list and cavity edges come out the same.
+void ConstrainedDelaunay::insertPoints(int32_t n) {
+    const Bounds b = boundsOf(vertices, n);
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n));
+    TriangleSlots slots(triangles);
+    std::vector<TriCircle> circles;  // per triangle id
+    // Each insertion replaces a few triangles by a few more: about six ids per point.
+    circles.reserve(size_t(n) * 6 + 8);
+    slots.reserveIds(size_t(n) * 6 + 8);
+    const auto track = [&](int32_t id) {
+        const IndexTriple& t = slots.triangle(id);
+        circles.push_back(circumcircleOf(pointOf(vertices[t.a]), pointOf(vertices[t.b]),
+                                         pointOf(vertices[t.c])));
+        indexCircle(grid, id, circles.back());
+    };
+    track(0);  // the super-triangle
+
+    const auto alive = [&slots](int32_t id) { return slots.alive(id); };
+    std::vector<int32_t> bad;
+    std::vector<IndexPair> edges;
+    for (int32_t v = 0; v < n; ++v) {
+        const Point2d p = pointOf(vertices[v]);
+        bad.clear();
+        grid.visitPoint(p.x, p.y, alive, [&](int32_t id) {
+            if (insideCircle(p, circles[id])) bad.push_back(id);
+        });
+        edges.clear();
+        slots.removeInScanOrder(bad, edges);
+        cancelPairedEdges(edges, false);
+        for (const IndexPair& e : edges) {
+            if (e.a >= 0 && e.b >= 0) track(slots.add({e.a, e.b, v}));
+        }
+    }
+}
+
+void ConstrainedDelaunay::removeSuperTriangle(int32_t n) {
+    size_t k = 0;
+    while (k < triangles.size()) {
+        const IndexTriple& t = triangles[k];
+        if (t.a < n && t.b < n && t.c < n) {
+            ++k;
+            continue;
+        }
+        triangles[k] = triangles.back();
+        triangles.pop_back();
+    }
+    vertices.resize(size_t(n));
+}
+
+// For each constraint, the crossed triangles are found through a grid of triangle boxes widened
+// by how far the crossing test can reach, then removed in the order a full scan would meet them.
+void ConstrainedDelaunay::recoverConstraints() {
+    if (constraints.empty() || triangles.empty()) return;
+    const int32_t n = int32_t(vertices.size());
+    const Bounds b = boundsOf(vertices, n);
+    const CrossingReach reach = crossingReach(b);
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n));
+    TriangleSlots slots(triangles);
+    std::vector<int32_t> seen(size_t(slots.idCount()), 0);
+    for (int32_t id = 0; id < slots.idCount(); ++id) {
+        indexTriangle(grid, id, vertices, slots.triangle(id), reach);
+    }
+    positionMap.assign(size_t(n), -1);
+
+    const auto alive = [&slots](int32_t id) { return slots.alive(id); };
+    std::vector<int32_t> crossed;
+    std::vector<IndexPair> edges;
+    std::vector<int32_t> cavity;
+    std::vector<IndexTriple> added;
+    int32_t stamp = 0;
+    for (const IndexPair& c : constraints) {
+        crossed.clear();
+        ++stamp;
+        const Point2d segment[2] = {pointOf(vertices[c.a]), pointOf(vertices[c.b])};
+        grid.visitConvex(segment, 2, alive, [&](int32_t id) {
+            if (seen[id] == stamp) return;
+            seen[id] = stamp;
+            const IndexTriple& t = slots.triangle(id);
+            if (segmentCrossesTriangle(c.a, c.b, t.a, t.b, t.c)) crossed.push_back(id);
+        });
+        if (crossed.empty()) continue;
+        edges.clear();
+        slots.removeInScanOrder(crossed, edges);
+        cancelPairedEdges(edges, true);
+        cavity.clear();
+        size_t k = 0;
+        while (k < edges.size()) {
+            if (edges[k].a < 0) {
+                edges[k] = edges.back();
+                edges.pop_back();
+                continue;
+            }
+            cavity.push_back(edges[k].a);
+            cavity.push_back(edges[k].b);
+            ++k;
+        }
+        std::sort(cavity.begin(), cavity.end());
+        cavity.erase(std::unique(cavity.begin(), cavity.end()), cavity.end());
+        added.clear();
+        fillCavitySide(c.a, c.b, 0, cavity, edges, added);
+        fillCavitySide(c.a, c.b, 1, cavity, edges, added);
+        for (const IndexTriple& t : added) {
+            indexTriangle(grid, slots.add(t), vertices, t, reach);
+            seen.push_back(0);
+        }
+    }
+}
+
+void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
+                                         const std::vector<int32_t>& cavityVertices,
+                                         const std::vector<IndexPair>& boundary,
+                                         std::vector<IndexTriple>& added) {
+    const TriVertex& A = vertices[a];
+    const TriVertex& B = vertices[b];
+    std::vector<int32_t> candidates = cavityVertices;
+    candidates.push_back(a);
+    candidates.push_back(b);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    std::vector<TriVertex> list;
+    for (const int32_t l : candidates) {
+        const TriVertex& v = vertices[l];
+        const double s = (v.x - A.x) * (B.y - A.y) - (v.y - A.y) * (B.x - A.x);
+        const bool inCavity =
+            std::binary_search(cavityVertices.begin(), cavityVertices.end(), l);
+        if ((inCavity && (s < 0) != (side != 0)) || l == a || l == b) list.push_back({v.x, v.y, l});
+    }
+    if (list.size() <= 2) return;
+
+    for (size_t m = 0; m < list.size(); ++m) positionMap[list[m].index] = int32_t(m);
+    std::vector<IndexPair> subConstraints;
+    if (list.size() != 3) {
+        for (const IndexPair& e : boundary) {
+            if (positionMap[e.a] >= 0 && positionMap[e.b] >= 0) {
+                subConstraints.push_back({positionMap[e.a], positionMap[e.b]});
+            }
+        }
+    }
+    for (const TriVertex& v : list) positionMap[v.index] = -1;
+
+    std::vector<Point2d> subPoints;
+    for (const TriVertex& v : list) subPoints.push_back(pointOf(v));
+    std::vector<IndexTriple> subTriangles;
+    ConstrainedDelaunay nested(subPoints, subConstraints, subTriangles, Completion::asBuilt);
+    for (const IndexTriple& t : subTriangles) {
+        added.push_back({list[t.a].index, list[t.b].index, list[t.c].index});
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Constrained Delaunay triangulation of one clockwise outline, done entirely in the constructor.
+#include <cstdint>
+#include <vector>
+
+#include "engine/cut_engine.h"
+#include "math/vecmath.h"
+#include "triangulate/exterior_removal.h"
+#include "triangulate/tri_predicates.h"
+
+class ConstrainedDelaunay {
+public:
+    // fillOutline: when the edges are one clockwise cycle through all points and the Delaunay
+    // construction leaves part of it uncovered, the outline is triangulated completely another
+    // way. asBuilt: the construction's triangles as they come (the nested triangulators).
+    enum class Completion { fillOutline, asBuilt };
+
+    // `triangles` (empty on entry) receives clockwise triangles as positions in `points`.
+    ConstrainedDelaunay(const std::vector<Point2d>& points, const std::vector<IndexPair>& edges,
+                        std::vector<IndexTriple>& triangles,
+                        Completion completion = Completion::fillOutline);
+
+    uint32_t vertexCount() const { return uint32_t(vertices.size()); }
+    TriVertex vertexAt(int32_t k) const { return vertices[k]; }
+    bool segmentCrossesTriangle(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) const;
+
+private:
+    void insertPoints(int32_t n);
+    void removeSuperTriangle(int32_t n);
+    void recoverConstraints();
+    // Re-triangulates the side of the hole around a-b that lies left of a->b (side 0) or right of
+    // it (side 1), the points being the hole's vertices there plus a and b.
+    void fillCavitySide(int32_t a, int32_t b, int side, const std::vector<int32_t>& cavityVertices,
+                        const std::vector<IndexPair>& boundary, std::vector<IndexTriple>& added);
+
+    std::vector<TriVertex> vertices;
+    std::vector<IndexPair> constraints;
+    std::vector<IndexTriple>& triangles;
+    std::vector<int32_t> positionMap;  // scratch for the cavity sides, -1 between uses
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Making sure a clockwise outline ends up covered completely, with its edges kept.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/cut_engine.h"
+#include "math/vecmath.h"
+
+// The points in the order of the cycle the edges form, starting at the first edge; empty
+// unless the edges are exactly one cycle through every point.
+std::vector<int32_t> outlineCycle(size_t pointCount, const std::vector<IndexPair>& edges);
+
+// True when `triangles` tile the outline: cycle size - 2 triangles, each clockwise with nonzero
+// area, whose edges cancel in pairs except the outline's own edges, each once in its direction.
+bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
+                  const std::vector<IndexTriple>& triangles);
+
+// Ear clipping with exact orientation tests; collinear runs and points touching at a corner are
+// fine. Returns false (and leaves `triangles` partial) when the outline is not simple.
+bool clipOutlineEars(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
+                     std::vector<IndexTriple>& triangles);
+
+// When the edges are one clockwise cycle through all points: all points collinear give no
+// triangles, and triangles that do not tile the outline are replaced by its ear clipping.
+void completeOutlineTriangulation(const std::vector<Point2d>& points,
+                                  const std::vector<IndexPair>& edges,
+                                  std::vector<IndexTriple>& triangles);

@@ -1,0 +1,41 @@
+#pragma once
+// Edge keys and a lookup from directed edges to the triangles that hold them.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/cut_engine.h"
+
+inline uint64_t directedKey(int32_t from, int32_t to) {
+    return (uint64_t(uint32_t(from)) << 32) | uint64_t(uint32_t(to));
+}
+
+inline uint64_t undirectedKey(int32_t u, int32_t v) {
+    return u < v ? directedKey(u, v) : directedKey(v, u);
+}
+
+// The three directed edges of a triangle, in the order t0->t1, t1->t2, t2->t0.
+inline IndexPair triangleEdge(const IndexTriple& t, int k) {
+    return k == 0 ? IndexPair{t.a, t.b} : k == 1 ? IndexPair{t.b, t.c} : IndexPair{t.c, t.a};
+}
+
+inline bool containsDirected(const IndexTriple& t, int32_t from, int32_t to) {
+    return (t.a == from && t.b == to) || (t.b == from && t.c == to) || (t.c == from && t.a == to);
+}
+
+// Positions of the triangles holding each directed edge, in ascending position order.
+class DirectedEdgeIndex {
+public:
+    explicit DirectedEdgeIndex(const std::vector<IndexTriple>& triangles);
+    // Visits the positions of the triangles that hold from->to.
+    template <class Visit>
+    void forEach(int32_t from, int32_t to, Visit&& visit) const {
+        const auto range = find(directedKey(from, to));
+        for (size_t i = range.first; i < range.second; ++i) visit(entries[i].second);
+    }
+
+private:
+    std::pair<size_t, size_t> find(uint64_t key) const;
+    std::vector<std::pair<uint64_t, int32_t>> entries;
+};

@@ -1,0 +1,57 @@
+#include "triangulate/triangle_slots.h"
+
+#include <algorithm>
+
+TriangleSlots::TriangleSlots(std::vector<IndexTriple>& triangles) : list(triangles) {
+    for (int32_t i = 0; i < int32_t(list.size()); ++i) {
+        idAt.push_back(i);
+        positionOf.push_back(i);
+    }
+}
+
+int32_t TriangleSlots::add(const IndexTriple& t) {
+    const int32_t id = int32_t(positionOf.size());
+    positionOf.push_back(int32_t(list.size()));
+    idAt.push_back(id);
+    list.push_back(t);
+    return id;
+}
+
+void TriangleSlots::moveLastTo(int32_t position) {
+    const int32_t last = int32_t(list.size()) - 1;
+    if (position != last) {
+        list[position] = list[last];
+        idAt[position] = idAt[last];
+        positionOf[idAt[position]] = position;
+    }
+    list.pop_back();
+    idAt.pop_back();
+}
+
+// The scan always meets the lowest doomed position still in the list next. When it frees a
+// place, the last triangle moves in; if that one is doomed too, it is the highest doomed
+// position, and it is met again at once in its new place. So the doomed positions are worked
+// off from the front while the back is fed in: a double-ended queue over the sorted positions.
+void TriangleSlots::removeInScanOrder(const std::vector<int32_t>& ids,
+                                      std::vector<IndexPair>& edges) {
+    doomed.clear();
+    for (const int32_t id : ids) doomed.push_back(positionOf[id]);
+    std::sort(doomed.begin(), doomed.end());
+    size_t head = 0;
+    size_t tail = doomed.size();
+    while (head < tail) {
+        const int32_t k = doomed[head];
+        const IndexTriple t = list[k];
+        edges.push_back({t.a, t.b});
+        edges.push_back({t.b, t.c});
+        edges.push_back({t.c, t.a});
+        positionOf[idAt[k]] = -1;
+        const int32_t last = int32_t(list.size()) - 1;
+        if (k != last && doomed[tail - 1] == last) {
+            --tail;  // the doomed last triangle lands in k and is met there next
+        } else {
+            ++head;
+        }
+        moveLastTo(k);
+    }
+}
