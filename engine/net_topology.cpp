@@ -144,6 +144,12 @@ BoundaryCrossing crossBoundary(Point2d p, Point2d q) {
     }
     result.found = 1;
     const Point2d glued = fromFrameSide(frame.gluing, c.point);
+    // The two copies of a point of a half-turned edge must map onto each other exactly by
+    // x -> 2 - x. That subtraction is exact from the copy in [1, 2], so the frame copy in
+    // [0, 1] is taken back from it.
+    if (frame.gluing == Gluing::halfTurnBottom || frame.gluing == Gluing::halfTurnTop) {
+        c.point.x = 2.0 - glued.x;
+    }
     result.P = fromFrame ? c.point : glued;
     result.Q = fromFrame ? glued : c.point;
     return result;
