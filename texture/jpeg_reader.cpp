@@ -5,6 +5,7 @@
 
 // after <cstdio>: the library's header uses FILE and size_t without declaring them
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "texture/image_load.h"
 
@@ -15,10 +16,19 @@ namespace {
 struct ErrorReturn {
     jpeg_error_mgr manager;  // first, so the library's pointer to it is a pointer to this
     jmp_buf returnPoint;
+    void (*standardMessage)(j_common_ptr, int);
 };
 
 void returnToReader(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorReturn*>(info->err)->returnPoint, 1);
+}
+
+// The library only warns when the data ends early and then decodes grey for the rest: a
+// truncated file, or a tiny one claiming a huge picture, would cost the whole decode. Treat
+// that warning as the error it is.
+void refuseEarlyEnd(j_common_ptr info, int level) {
+    if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) returnToReader(info);
+    reinterpret_cast<ErrorReturn*>(info->err)->standardMessage(info, level);
 }
 
 uint32_t scaleByte(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
@@ -74,6 +84,8 @@ int32_t decodeJpeg(FILE* file, Texture& texture) {
     ErrorReturn error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = returnToReader;
+    error.standardMessage = error.manager.emit_message;
+    error.manager.emit_message = refuseEarlyEnd;
     if (setjmp(error.returnPoint)) {
         jpeg_destroy_decompress(&info);
         return -1;

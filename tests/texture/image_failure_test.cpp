@@ -144,6 +144,7 @@ std::vector<FailureCase> failureCases() {
         {"png wider than a texture", "picture.png", "wide.png", setPngWidth(20000), After::Empty},
         {"jpeg that is a png", "picture.png", "png.jpg", kAsWritten, After::Empty},
         {"jpeg cut in its header", "picture.jpg", "cut.jpg", keepFirst(100), After::Empty},
+        {"jpeg cut in its pixel data", "picture.jpg", "cut-data.jpg", dropLast(20), After::Allocated},
         {"jpeg wider than a texture", "picture.jpg", "wide.jpeg", setJpegWidth(20000),
          After::Empty},
     };
