@@ -1,0 +1,49 @@
+#include "app/callbacks.h"
+
+#include <GL/freeglut.h>
+
+#include <ctime>
+#include <thread>
+
+#include "app/input.h"
+#include "app/startup.h"
+#include "engine/cut_engine.h"
+#include "render/frame.h"
+
+void onDisplay() {
+    drawFrame(appState, cutEngine, static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+    glutSwapBuffers();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void onIdle() {
+    updateButtonFlags(appState, cutEngine);
+    glutPostRedisplay();
+}
+
+void onReshape(int width, int height) {
+    appState.windowWidth = width;
+    appState.windowHeight = height;
+    glViewport(0, 0, width, height);
+    setViewAndCamera(width, height, 20.0);
+}
+
+void onMotion(int x, int y) { handleMotion(appState, cutEngine, x, y); }
+
+void onMouse(int button, int state, int x, int y) {
+    handleMouse(appState, cutEngine, button, state, x, y);
+}
+
+void onKeyboard(unsigned char key, int, int) {
+    handleKey(appState, cutEngine, key, std::time(nullptr));
+}
+
+void registerCallbacks() {
+    glutDisplayFunc(onDisplay);
+    glutIdleFunc(onIdle);
+    glutMotionFunc(onMotion);
+    glutPassiveMotionFunc(onMotion);
+    glutMouseFunc(onMouse);
+    glutKeyboardFunc(onKeyboard);
+    glutReshapeFunc(onReshape);
+}

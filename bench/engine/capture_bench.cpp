@@ -1,0 +1,78 @@
+// Cost of one drag sample while many long strokes are on the solid: every sample scans
+// all of their segments, so a long drag must stay far below a millisecond per sample.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/cut_engine.h"
+#include "engine/net_topology.h"
+
+namespace {
+
+const int32_t kStrokes = 10;
+const int32_t kPointsPerStroke = 500;
+const int32_t kDragSamples = 200;
+
+// Ten wavy strokes across faces 2 and 3, out of the way of the drags below.
+void addFinishedStrokes(CutEngine& engine) {
+    for (int32_t i = 0; i < kStrokes; ++i) {
+        CutStroke s;
+        const double y = 0.05 + 0.09 * i;
+        for (int32_t j = 0; j < kPointsPerStroke; ++j) {
+            const Point2d p{1.02 + 0.96 * j / (kPointsPerStroke - 1), y + 0.004 * std::sin(0.7 * j)};
+            s.appendPoint(p, faceOfPoint(p));
+        }
+        // Nodes kept apart from vertex 0, so that the cut stays open for the drags.
+        s.startNode = 1;
+        s.endNode = 2;
+        engine.strokes.push_back(s);
+    }
+}
+
+// Samples zigzagging inside face 0 from vertex 0, or back and forth across the edge of
+// faces 0 and 1 from vertex 2.
+std::vector<Point2d> dragPath(bool acrossEdge) {
+    std::vector<Point2d> path;
+    for (int32_t j = 0; j < kDragSamples; ++j) {
+        const double t = 0.1 + 0.8 * j / kDragSamples;
+        const double side = j % 2 == 0 ? 1.0 : -1.0;
+        if (acrossEdge) {
+            path.push_back({t + 0.03 * side, 1.0 - t + 0.03 * side});
+        } else {
+            path.push_back({0.05 + 0.3 * t, 0.1 + 0.05 * (j % 2)});
+        }
+    }
+    return path;
+}
+
+void dragSamples(benchmark::State& state, bool acrossEdge) {
+    CutEngine engine;
+    addFinishedStrokes(engine);
+    const std::vector<Point2d> path = dragPath(acrossEdge);
+    size_t next = path.size();
+    int64_t taken = 0;
+    for (auto _ : state) {
+        if (next == path.size()) {
+            state.PauseTiming();
+            engine.currentStroke.clearStroke();
+            engine.addStrokePoint(acrossEdge ? Point2d{0, 1} : Point2d{0, 0});
+            next = 0;
+            state.ResumeTiming();
+        }
+        taken += engine.addStrokePoint(path[next++]) == 1;
+    }
+    state.counters["finished segments"] = static_cast<double>(kStrokes * (kPointsPerStroke - 1));
+    state.counters["taken"] = static_cast<double>(taken) / static_cast<double>(state.iterations());
+    if (taken < state.iterations()) state.SkipWithError("a drag sample was refused");
+}
+
+void BM_DragSampleInsideFace(benchmark::State& state) { dragSamples(state, false); }
+void BM_DragSampleAcrossEdge(benchmark::State& state) { dragSamples(state, true); }
+
+BENCHMARK(BM_DragSampleInsideFace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragSampleAcrossEdge)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,112 @@
+#include "render/frame.h"
+
+#include <GL/gl.h>
+
+#include "render/spread_anim.h"
+#include "render/strokes.h"
+
+uint32_t advanceClock(AppState& state, uint32_t nowTick) {
+    uint32_t dt = nowTick - state.lastTick;
+    if (dt > clockStepCap) dt = clockStepCap;
+    state.lastTick = nowTick;
+    // Wraps after about 24 days instead of overflowing.
+    state.animClock = static_cast<int32_t>(static_cast<uint32_t>(state.animClock) + dt);
+    return dt;
+}
+
+namespace {
+
+void enableTranslucency() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void drawButton(const AppState& state, int b) {
+    const ScreenButton& button = state.buttons[b];
+    glPushMatrix();
+    glTranslatef(static_cast<float>(button.x0), static_cast<float>(button.y0), 0.0f);
+    glScalef(static_cast<float>(button.x1 - button.x0), static_cast<float>(button.y1 - button.y0),
+             1.0f);
+    if (!button.enabled)
+        glColor4d(0.5, 0.5, 0.5, 0.7);
+    else if (button.hover)
+        glColor4d(1.0, 1.0, 1.0, 1.0);
+    else
+        glColor4d(1.0, 1.0, 1.0, 0.7);
+    glBindTexture(GL_TEXTURE_2D, state.buttonTextures[b].glName);
+    glEnable(GL_TEXTURE_2D);
+    enableTranslucency();
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 1); glVertex3d(0, 0, 0);
+    glTexCoord2d(1, 1); glVertex3d(1, 0, 0);
+    glTexCoord2d(1, 0); glVertex3d(1, 1, 0);
+    glTexCoord2d(0, 0); glVertex3d(0, 1, 0);
+    glEnd();
+    glPopMatrix();
+}
+
+}  // namespace
+
+void drawSolid(const AppState& state) {
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    enableTranslucency();
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLES);
+    for (const FaceRecord& face : state.faces) {
+        glColor4d(0.9, 0.9, 0.9, 0.7);
+        for (int c = 0; c < 3; ++c) {
+            double s, t;
+            netTexCoord(face.uv[c], s, t);
+            glTexCoord2d(s, t);
+            const Vec3d& v = state.rotatedVertices[face.vertex[c]];
+            glVertex3d(v.x, v.y, v.z);
+        }
+    }
+    glEnd();
+}
+
+void drawButtons(const AppState& state) {
+    for (int b = 0; b < state.buttonCount && b < 3; ++b)
+        if (state.buttons[b].visible) drawButton(state, b);
+}
+
+void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    SpreadSchedule schedule = spreadSchedule(engine.tileRange, state.animClock);
+    advanceClock(state, nowTick);
+    Slide slide = slideTransform(state.animClock);
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, state.faceTextures[state.faceTextureIndex].glName);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+
+    drawSpread(state, engine, schedule, slide);
+
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glLineWidth(1.0f);
+    glDepthMask(GL_FALSE);
+
+    glPushMatrix();
+    if (!engine.regions.empty()) applySlide(slide);
+    drawStrokes(state, engine);
+    drawVertexRings(state, engine);
+    drawSolid(state);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+
+    drawButtons(state);
+}

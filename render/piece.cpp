@@ -1,0 +1,103 @@
+#include "render/piece.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double latticeUnit = 0.4;
+constexpr double latticeDepth = -3.0;
+
+// Odd rows hold copies turned by a half-turn, which they spin through while flying.
+void latticePlace(PieceSink& sink, double m, int32_t i, int32_t j) {
+    const double rowHeight = std::sqrt(3.0) / 2.0;
+    if ((j & 1) == 0) {
+        sink.translate(latticeUnit * m * (2.0 * i + 0.5 * j), latticeUnit * m * rowHeight * j,
+                       latticeDepth * m);
+        return;
+    }
+    sink.translate(latticeUnit * m * (2.0 * i + 0.5 * (j - 1)),
+                   latticeUnit * m * rowHeight * (j - 1), latticeDepth * m);
+    sink.translate(latticeUnit * m, -latticeUnit * std::sqrt(3.0) * m / 3.0, 0.0);
+    sink.rotate(180.0 * m, 0.0, 0.0, 1.0);
+}
+
+void orientTowardsSolid(PieceSink& sink, const AppState& state, double a) {
+    Quatd q1 = quatFromAxisAngle({1.0, 1.0, 0.0}, -0.5 * state.foldAngle);
+    Quatd q2 = quatFromAxisAngle({0.0, 0.0, 1.0}, state.pi * 0.9166666666666666);
+    Quatd target = quatMultiply(quatMultiply(state.orientation, q1), q2);
+    Quatd r = quatSlerp(Quatd{0.0, 0.0, 0.0, 1.0}, target, a);
+    sink.multMatrix(matrix3ToGl(quatToMatrix3(r)));
+}
+
+void hingeToParent(PieceSink& sink, const AppState& state, const RegionPlacement& p, double a,
+                   int32_t depth) {
+    const double toDegrees = 180.0 / state.pi;
+    sink.rotate(-p.parentTurn * toDegrees, 0.0, 0.0, 1.0);
+    sink.translate(0.0, p.hingeOffset, 0.0);
+    sink.rotate(std::pow(a, depth + 1) * state.foldAngle * toDegrees, 1.0, 0.0, 0.0);
+    sink.translate(0.0, p.hingeOffset, 0.0);
+    sink.rotate(-p.childTurn * toDegrees, 0.0, 0.0, 1.0);
+}
+
+void visitRegion(PieceSink& sink, const AppState& state, const CutEngine& engine, int32_t r,
+                 double a, int32_t depth) {
+    const RegionPlacement& p = engine.placements[r];
+    if (r != 0) hingeToParent(sink, state, p, a, depth);
+    sink.pushMatrix();
+    sink.translate(p.centreShift.x, p.centreShift.y, 0.0);
+    sink.multMatrix(matrix2ToGl(p.matrix));
+    sink.translate(p.netShift.x, p.netShift.y, 0.0);
+    sink.region(r);
+    sink.popMatrix();
+}
+
+struct WalkFrame {
+    int32_t region;
+    size_t nextChild;
+};
+
+// Depth-first over the placement tree from region 0, with an explicit stack.
+void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& engine, double a) {
+    const size_t regionCount = engine.regions.size();
+    if (engine.placements.size() < regionCount) return;
+    std::vector<WalkFrame> stack;
+    visitRegion(sink, state, engine, 0, a, 0);
+    stack.push_back({0, 0});
+    while (!stack.empty()) {
+        WalkFrame& top = stack.back();
+        const std::vector<uint32_t>& children = engine.placements[top.region].children;
+        if (top.nextChild < children.size()) {
+            uint32_t child = children[top.nextChild++];
+            if (child >= regionCount) continue;
+            int32_t depth = static_cast<int32_t>(stack.size());
+            sink.pushMatrix();
+            visitRegion(sink, state, engine, static_cast<int32_t>(child), a, depth);
+            stack.push_back({static_cast<int32_t>(child), 0});
+        } else {
+            stack.pop_back();
+            if (!stack.empty()) sink.popMatrix();
+        }
+    }
+}
+
+}  // namespace
+
+void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, double a,
+               int32_t i, int32_t j, Vec3d shift, double shrink) {
+    if (engine.regions.empty()) return;
+    sink.pushMatrix();
+    const double m = 1.0 - a;
+    latticePlace(sink, m, i, j);
+    sink.translate(a * shift.x, a * shift.y, a * shift.z);
+    orientTowardsSolid(sink, state, a);
+    const double sc = (shrink - 1.0) * a + 1.0;
+    sink.scale(sc, sc, sc);
+    sink.translate(0.0, 0.0, std::sqrt(1.0 / 3.0));
+    const double k = latticeUnit + (2.0 * std::sqrt(2.0) - latticeUnit) * a;
+    sink.scale(k, k, -k);
+    sink.pushMatrix();
+    walkPlacementTree(sink, state, engine, a);
+    sink.popMatrix();
+    sink.popMatrix();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// One copy of the developed piece, folded by a between its flat lattice place (a = 0) and the
+// displayed solid (a -> 1). The walk is written against a sink so that tests can replay the
+// exact transforms without a display.
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "engine/cut_engine.h"
+
+enum PieceMode { PieceFaces = 0, PieceCutLines = 1 };
+
+struct PieceSink {
+    virtual ~PieceSink() = default;
+    virtual void pushMatrix() = 0;
+    virtual void popMatrix() = 0;
+    virtual void translate(double x, double y, double z) = 0;
+    virtual void rotate(double degrees, double x, double y, double z) = 0;
+    virtual void scale(double x, double y, double z) = 0;
+    virtual void multMatrix(const GlMatrix& m) = 0;
+    // Geometry of region r in net coordinates at z = 0, in the current frame.
+    virtual void region(int32_t r) = 0;
+};
+
+// Sends the whole copy's transforms and regions to the sink; matches every push with a pop.
+void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, double a,
+               int32_t i, int32_t j, Vec3d shift, double shrink);
+
+// The same through OpenGL, drawing triangles (PieceFaces) or cut lines (any other mode).
+void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t i, int32_t j,
+               Vec3d shift, double shrink, int32_t mode);

@@ -1,0 +1,103 @@
+#include "render/spread_anim.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "render/piece.h"
+
+namespace {
+
+void inFlightPair(double level, int32_t& g, double& h) {
+    double whole = std::trunc(level);
+    g = static_cast<int32_t>(whole) - 1;
+    h = std::pow(level - whole, 0.7);
+}
+
+void drawCopyInFlight(const AppState& state, const CutEngine& engine, double a, int32_t i,
+                      int32_t j, const Slide& slide) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glColor3d(0.4, 0.4, 0.4);
+    glEnable(GL_TEXTURE_2D);
+    drawPiece(state, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
+    glCullFace(GL_BACK);
+    glColor3d(1.0, 1.0, 1.0);
+    drawPiece(state, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
+}
+
+void drawLandedCopy(const AppState& state, const CutEngine& engine, int32_t i, int32_t j,
+                    const Slide& slide) {
+    double g = landedShade(i, j);
+    glColor3d(g, g, g);
+    glEnable(GL_TEXTURE_2D);
+    drawPiece(state, engine, 0.0, i, j, slide.shift, slide.shrink, PieceFaces);
+    glColor4d(1.0, 1.0, 1.0, 0.5);
+    glEnable(GL_BLEND);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(1.1f);
+    glDisable(GL_TEXTURE_2D);
+    drawPiece(state, engine, 0.0, i, j, slide.shift, slide.shrink, PieceCutLines);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace
+
+SpreadSchedule spreadSchedule(const int32_t tileRange[4], int32_t animClock) {
+    SpreadSchedule s;
+    s.nx = tileRange[2] - tileRange[0] + 1;
+    if (s.nx < 2) s.nx = 2;
+    s.ny = tileRange[3] - tileRange[1] + 1;
+    if (s.ny < 3) s.ny = 3;
+    s.count = (2 * s.nx + 1) * 2 * s.ny;
+    double c = std::cos(animClock * 0.002 / (2 * s.nx + 1) / (2 * s.ny));
+    s.level = c * c * (s.count * 0.5 + 1.0);
+    inFlightPair(s.level + 0.5, s.g[0], s.h[0]);
+    inFlightPair(s.level, s.g[1], s.h[1]);
+    return s;
+}
+
+CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a) {
+    int32_t parity = n & 1;
+    int32_t pair = n / 2;
+    int32_t g = schedule.g[parity];
+    if (g > pair) return CopyHidden;
+    if (g < pair) return CopyLanded;
+    if (a) *a = schedule.h[parity];
+    return CopyInFlight;
+}
+
+double landedShade(int32_t i, int32_t j) {
+    static const double shades[2][2] = {{1.0, 0.7}, {0.55, 0.85}};
+    return shades[i & 1][j & 1];
+}
+
+Slide slideTransform(int32_t animClock) {
+    double s = 1.0 - std::exp(-0.01 * animClock);
+    Slide slide;
+    slide.shift = {-1.5 * s, s, 0.0};
+    slide.shrink = 1.0 - 0.6 * s;
+    return slide;
+}
+
+void applySlide(const Slide& slide) {
+    glTranslated(slide.shift.x, slide.shift.y, slide.shift.z);
+    glScaled(slide.shrink, slide.shrink, slide.shrink);
+}
+
+void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSchedule& schedule,
+                const Slide& slide) {
+    // Without a development every copy is empty; skip the state changes too.
+    if (engine.regions.empty()) return;
+    int32_t n = 0;
+    for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {
+        for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {
+            double a = 0.0;
+            switch (copyPhase(schedule, n, &a)) {
+                case CopyInFlight: drawCopyInFlight(state, engine, a, i, j, slide); break;
+                case CopyLanded: drawLandedCopy(state, engine, i, j, slide); break;
+                case CopyHidden: break;
+            }
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The spreading animation: copies leave the solid one by one, unfold, land in a lattice
+// behind it, and later fold back, driven by the animation clock alone.
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "engine/cut_engine.h"
+
+struct SpreadSchedule {
+    int32_t nx = 2;      // columns i = -nx .. nx
+    int32_t ny = 3;      // rows j = 1 - ny .. ny
+    int32_t count = 30;  // N copies
+    double level = 0.0;  // L
+    int32_t g[2] = {0, 0};       // the pair in flight, for even and odd copies
+    double h[2] = {0.0, 0.0};    // their fold parameters
+};
+
+enum CopyPhase { CopyHidden, CopyInFlight, CopyLanded };
+
+struct Slide {
+    Vec3d shift;
+    double shrink = 1.0;
+};
+
+SpreadSchedule spreadSchedule(const int32_t tileRange[4], int32_t animClock);
+// Phase of copy n; for a copy in flight, its fold parameter goes to *a.
+CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a);
+// Grey level of a landed copy by the parity of its lattice indices.
+double landedShade(int32_t i, int32_t j);
+
+Slide slideTransform(int32_t animClock);
+void applySlide(const Slide& slide);
+
+void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSchedule& schedule,
+                const Slide& slide);

@@ -1,0 +1,84 @@
+#include "render/strokes.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "engine/net_topology.h"
+
+namespace {
+
+const double ringColours[5][3] = {
+    {0.4, 0.4, 0.4}, {1.0, 0.4, 0.4}, {0.4, 1.0, 0.4}, {0.4, 0.4, 1.0}, {1.0, 1.0, 0.0}};
+
+void surfaceLineStrip(const AppState& state, const CutStroke& stroke) {
+    glBegin(GL_LINE_STRIP);
+    for (const Point2d& p : stroke.points) {
+        Vec3d v = netToSurface(state, p);
+        glVertex3d(v.x, v.y, v.z);
+    }
+    glEnd();
+}
+
+void drawRing(Vec3d centre, double radius) {
+    glBegin(GL_LINE_STRIP);
+    for (int m = 0; m <= 16; ++m) {
+        double phi = m * 3.141592 * 2.0 * 0.0625;
+        glVertex3d(centre.x + radius * std::cos(phi), centre.y + radius * std::sin(phi), centre.z);
+    }
+    glEnd();
+}
+
+}  // namespace
+
+Vec3d netToSurface(const AppState& state, Point2d p) {
+    const FaceRecord& face = state.faces[faceOfPoint(p)];
+    Point2d a = face.uv[0], b = face.uv[1], c = face.uv[2];
+    double h = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    double alpha = 0.0, beta = 0.0;
+    if (h != 0.0) {
+        alpha = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / h;
+        beta = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / h;
+    }
+    const Vec3d& v0 = state.rotatedVertices[face.vertex[0]];
+    const Vec3d& v1 = state.rotatedVertices[face.vertex[1]];
+    const Vec3d& v2 = state.rotatedVertices[face.vertex[2]];
+    return {v0.x + alpha * (v1.x - v0.x) + beta * (v2.x - v0.x),
+            v0.y + alpha * (v1.y - v0.y) + beta * (v2.y - v0.y),
+            v0.z + alpha * (v1.z - v0.z) + beta * (v2.z - v0.z)};
+}
+
+void drawStrokes(const AppState& state, const CutEngine& engine) {
+    glLineWidth(2.0f);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColor3d(1.0, 0.2, 0.2);
+    surfaceLineStrip(state, engine.currentStroke);
+    bool drawingStroke = !engine.currentStroke.points.empty();
+    for (int32_t j = 0; j < engine.strokeCount(); ++j) {
+        if (drawingStroke && !engine.canEndOnStroke(j))
+            glColor3d(0.6, 0.8, 0.8);
+        else
+            glColor3d(0.4, 0.4, 0.4);
+        surfaceLineStrip(state, engine.strokes[j]);
+    }
+}
+
+double ringPulse(int32_t frames) { return 1.0 + 0.3 * std::fabs(std::sin(0.1 * frames)); }
+
+void drawVertexRings(AppState& state, const CutEngine& engine) {
+    int32_t hovered = engine.startVertexAt(state.pickedPoint);
+    state.hoverFrames += 1;
+    if (hovered != state.lastHoverVertex) {
+        state.hoverFrames = 0;
+        state.lastHoverVertex = hovered;
+    }
+    for (int32_t k = 0; k < 4; ++k) {
+        glLineWidth(2.0f);
+        int32_t degree = engine.nodeDegree[k] > 3 ? 4 : engine.nodeDegree[k];
+        if (degree < 0) degree = 0;
+        glColor3dv(ringColours[degree]);
+        double pulse = (k == hovered || engine.canEndAtVertex(k)) ? ringPulse(state.hoverFrames) : 1.0;
+        drawRing(state.rotatedVertices[k], 0.2 * pulse);
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The cut drawn so far, on the solid's surface: strokes and the vertex rings.
+#include "app/app_state.h"
+#include "engine/cut_engine.h"
+
+// The point of the rotated solid's surface that carries net point p.
+Vec3d netToSurface(const AppState& state, Point2d p);
+
+void drawStrokes(const AppState& state, const CutEngine& engine);
+// Also steps the hover pulse (hoverFrames, lastHoverVertex).
+void drawVertexRings(AppState& state, const CutEngine& engine);
+
+// Radius factor of a pulsing ring after `frames` frames.
+double ringPulse(int32_t frames);

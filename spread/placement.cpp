@@ -1,0 +1,147 @@
+#include "spread/placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/net_topology.h"
+#include "spread/console_print.h"
+
+namespace {
+
+const double appPi = 3.141592653589793;
+
+struct PlacementTables {
+    double sqrt3 = 0.0;
+    double parentTurn[4][4] = {};
+    double childTurn[4][4] = {};
+    Matrix2d matrix[4];
+    Point2d netShift[4];
+};
+
+PlacementTables makePlacementTables() {
+    PlacementTables t;
+    t.sqrt3 = std::sqrt(3.0);
+    const double third = appPi / 3;
+    const double twoThirds = 2 * appPi / 3;
+    const double fourThirds = 4 * appPi / 3;
+    const double fiveThirds = 5 * appPi / 3;
+    const double parentTurn[4][4] = {
+        {0, third, appPi, fiveThirds},
+        {appPi, 0, third, fiveThirds},
+        {appPi, fiveThirds, 0, third},
+        {third, fiveThirds, appPi, 0},
+    };
+    const double childTurn[4][4] = {
+        {0, 0, 0, twoThirds},
+        {twoThirds, 0, fourThirds, fourThirds},
+        {0, twoThirds, 0, 0},
+        {fourThirds, fourThirds, twoThirds, 0},
+    };
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            t.parentTurn[r][c] = parentTurn[r][c];
+            t.childTurn[r][c] = childTurn[r][c];
+        }
+    }
+    // Faces 0 and 2 stand upright in the net; 1 and 3 are upside down, so they are first
+    // sheared onto the upright shape.
+    const Matrix2d upright{1.0, 0.5, 0.0, t.sqrt3 / 2};
+    const Matrix2d flipped =
+        upright.multiply(Matrix2d{1.0, -1.0, 0.0, 1.0}).multiply(Matrix2d{1.0, 0.0, 1.0, 1.0});
+    const Point2d shifts[4] = {{0, 0}, {0, -1}, {-1, 0}, {-1, -1}};
+    for (int f = 0; f < 4; ++f) {
+        t.matrix[f] = (f % 2 == 0) ? upright : flipped;
+        t.netShift[f] = shifts[f];
+    }
+    return t;
+}
+
+// Built on first use and kept for the life of the program.
+const PlacementTables& placementTables() {
+    static const PlacementTables tables = makePlacementTables();
+    return tables;
+}
+
+bool isOdd(int32_t v) { return (static_cast<uint32_t>(v) & 1u) != 0; }
+
+void printTileOffsets(const std::vector<CutRegion>& regions, int32_t tileRange[4]) {
+    consoleOut() << "offset";
+    endLine();
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const CutRegion& r = regions[i];
+        consoleOut() << i << ":";
+        printIntPair(r.tileX, r.tileY);
+        endLine();
+        tileRange[0] = std::min(tileRange[0], r.tileX);
+        tileRange[2] = std::max(tileRange[2], r.tileX);
+        tileRange[1] = std::min(tileRange[1], r.tileY);
+        tileRange[3] = std::max(tileRange[3], r.tileY);
+    }
+    consoleOut() << "region:";
+    printIntBox(tileRange[0], tileRange[1], tileRange[2], tileRange[3]);
+    endLine();
+    consoleOut() << "diag:";
+    printIntPair(tileRange[2] - tileRange[0], tileRange[3] - tileRange[1]);
+    endLine();
+}
+
+}  // namespace
+
+TileOffset tileStep(int32_t parentFace, int32_t face, TileOffset parent) {
+    const int32_t sign = isOdd(parent.y) ? 1 : -1;
+    TileOffset child = parent;
+    switch (edgeBetweenFaces(parentFace, face)) {
+        case 0:
+            child.x += parentFace == 0 ? sign : -sign;
+            break;
+        case 2:
+            child.y += sign;
+            break;
+        case 3:
+            child.y -= sign;
+            break;
+        default:
+            break;
+    }
+    return child;
+}
+
+void RegionPlacement::setPlacement(int32_t parentFace, int32_t face) {
+    const PlacementTables& t = placementTables();
+    parentTurn = t.parentTurn[parentFace][face];
+    hingeOffset = t.sqrt3 / 6;
+    childTurn = t.childTurn[parentFace][face];
+    centreShift = {-0.5, -t.sqrt3 / 6};
+    matrix = t.matrix[face];
+    netShift = t.netShift[face];
+}
+
+int32_t CutEngine::placeRegions() {
+    placements.assign(regions.size(), RegionPlacement{});
+    for (int32_t& t : tileRange) t = 0;
+    // Nothing to hang: the tile range stays at zero.
+    if (regions.empty()) return 1;
+    std::vector<char> visited(regions.size(), 0);
+    std::vector<uint32_t> stack{0};
+    for (CutRegion& r : regions) r.tileX = r.tileY = 0;
+    placements[0].setPlacement(regions[0].face, regions[0].face);
+    while (!stack.empty()) {
+        const uint32_t f = stack.back();
+        stack.pop_back();
+        visited[f] = 1;
+        for (uint32_t v : regions[f].neighbours) {
+            if (visited[v]) continue;
+            CutRegion& parent = regions[f];
+            CutRegion& child = regions[v];
+            placements[f].children.push_back(v);
+            placements[v].setPlacement(parent.face, child.face);
+            stack.push_back(v);
+            const TileOffset offset = tileStep(parent.face, child.face, {parent.tileX, parent.tileY});
+            child.tileX = offset.x;
+            child.tileY = offset.y;
+        }
+    }
+    printTileOffsets(regions, tileRange);
+    return 1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Region placement: every region hung on its parent as a hinged equilateral triangle, and
+// its tile offset counted from region 0.
+#include <cstdint>
+
+#include "engine/cut_engine.h"
+
+struct TileOffset {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The child's tile offset: the parent's, changed by a passage over a glued edge (0, 2 or 3)
+// shared by the two faces; the sign of the step follows the parity of the parent's row.
+TileOffset tileStep(int32_t parentFace, int32_t face, TileOffset parent);

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite: the tests, the
+# same tests under AddressSanitizer and UBSan, and a short bounded fuzzing pass.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/tools/setup.sh" test
+
+with_display() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+}
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+echo "== Tests"
+with_display ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+echo "== Tests under AddressSanitizer and UBSan"
+cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORLIN_SANITIZE=ON \
+  -DQUORLIN_BENCH=OFF > /dev/null
+cmake --build "$here/build-asan" -j "$jobs"
+UBSAN_OPTIONS=print_stacktrace=1 \
+  with_display ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+
+if [ -x "$here/tools/fuzz_images.sh" ]; then
+  echo "== Fuzzing the image readers"
+  "$here/tools/fuzz_images.sh" 60
+fi

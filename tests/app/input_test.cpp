@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/input.h"
+#include "app/picking.h"
+
+namespace {
+
+struct Scene {
+    AppState state;
+    CutEngine engine;
+    Scene() {
+        for (int i = 0; i < 4; ++i) state.rotatedVertices[i] = state.solidVertices[i];
+    }
+    void press(int button, int x, int y) { handleMouse(state, engine, button, ButtonDown, x, y); }
+    void release(int button, int x, int y) { handleMouse(state, engine, button, ButtonUp, x, y); }
+    void click(int button, int x, int y) {
+        handleMotion(state, engine, x, y);
+        press(button, x, y);
+        release(button, x, y);
+    }
+};
+
+// Pixel of a world point of the plane z = 0 in the scene's window.
+void pixelOf(const AppState& s, double x, double y, int& px, int& py) {
+    double k = 12.0 * std::tan(pickHalfFieldOfView) / (0.5 * s.windowHeight);
+    px = static_cast<int>(std::lround(x / k + 0.5 * s.windowWidth));
+    py = static_cast<int>(std::lround(-y / k + 0.5 * s.windowHeight));
+}
+
+void buttonPixel(const AppState& s, int b, int& px, int& py) {
+    const ScreenButton& r = s.buttons[b];
+    pixelOf(s, 0.5 * (r.x0 + r.x1), 0.5 * (r.y0 + r.y1), px, py);
+}
+
+// Pixel under which vertex v lies, through the perspective camera, moved 3 % of the way
+// towards the solid's centre: every vertex is a corner of the silhouette, and its own pixel
+// may just miss the solid.
+void vertexPixel(const AppState& s, int v, int& px, int& py) {
+    Vec3d p = s.rotatedVertices[v];
+    double scale = 0.97 * 12.0 / (12.0 - p.z);
+    pixelOf(s, p.x * scale, p.y * scale, px, py);
+}
+
+TEST(Input, TextureButtonStepsBothWays) {
+    Scene sc;
+    int x, y;
+    buttonPixel(sc.state, TextureButton, x, y);
+    const int backwards[] = {3, 2, 1, 0};
+    for (int expected : backwards) {
+        sc.click(RightButton, x, y);
+        EXPECT_EQ(sc.state.faceTextureIndex, expected);
+    }
+    sc.click(LeftButton, x, y);
+    EXPECT_EQ(sc.state.faceTextureIndex, 1);
+    EXPECT_EQ(sc.state.rotating, 0);
+    EXPECT_EQ(sc.state.drawing, 0);
+}
+
+TEST(Input, ButtonFlagsFollowTheEngine) {
+    Scene sc;
+    updateButtonFlags(sc.state, sc.engine);
+    EXPECT_EQ(sc.state.buttons[RecutButton].enabled, 0);
+    EXPECT_EQ(sc.state.buttons[RecutButton].visible, 1);
+    EXPECT_EQ(sc.state.buttons[ResetButton].enabled, 0);
+    sc.engine.currentStroke.appendPoint({0, 0}, 0);
+    updateButtonFlags(sc.state, sc.engine);
+    EXPECT_EQ(sc.state.buttons[RecutButton].enabled, 1);
+    EXPECT_EQ(sc.state.buttons[ResetButton].enabled, 1);
+    sc.engine.regions.push_back({});
+    updateButtonFlags(sc.state, sc.engine);
+    EXPECT_EQ(sc.state.buttons[RecutButton].visible, 0);
+    EXPECT_EQ(sc.state.buttons[ResetButton].visible, 1);
+}
+
+TEST(Input, RecutButtonAbandonsTheStrokeOnlyWhileEnabled) {
+    Scene sc;
+    int vx, vy, bx, by;
+    vertexPixel(sc.state, 0, vx, vy);
+    handleMotion(sc.state, sc.engine, vx, vy);
+    sc.press(LeftButton, vx, vy);
+    ASSERT_EQ(sc.engine.currentStroke.points.size(), 1u);
+    sc.release(LeftButton, vx, vy);  // near its own start: stays pending
+    ASSERT_EQ(sc.engine.currentStroke.points.size(), 1u);
+    updateButtonFlags(sc.state, sc.engine);
+    buttonPixel(sc.state, RecutButton, bx, by);
+    sc.click(LeftButton, bx, by);
+    EXPECT_TRUE(sc.engine.currentStroke.points.empty());
+}
+
+TEST(Input, ResetAndKeysZeroTheDumpCounter) {
+    Scene sc;
+    std::time_t now = 0;
+    for (int i = 0; i < 5; ++i) handleKey(sc.state, sc.engine, 'n', now);
+    EXPECT_EQ(sc.state.dumpRegion, 5);
+    handleKey(sc.state, sc.engine, 'R', now);
+    handleKey(sc.state, sc.engine, 'N', now);
+    handleKey(sc.state, sc.engine, 'D', now);
+    EXPECT_EQ(sc.state.dumpRegion, 5);
+    handleKey(sc.state, sc.engine, 'r', now);
+    EXPECT_EQ(sc.state.dumpRegion, 0);
+
+    sc.state.dumpRegion = 3;
+    sc.engine.currentStroke.appendPoint({0, 0}, 0);
+    updateButtonFlags(sc.state, sc.engine);
+    int bx, by;
+    buttonPixel(sc.state, ResetButton, bx, by);
+    sc.click(LeftButton, bx, by);
+    EXPECT_EQ(sc.state.dumpRegion, 0);
+    EXPECT_TRUE(sc.engine.currentStroke.points.empty());
+}
+
+TEST(Input, EscapeAbandonsTheStroke) {
+    Scene sc;
+    sc.engine.currentStroke.appendPoint({0, 0}, 0);
+    handleKey(sc.state, sc.engine, escapeKey, 0);
+    EXPECT_TRUE(sc.engine.currentStroke.points.empty());
+}
+
+TEST(Input, RightDragOf100PixelsTurnsHalfARadian) {
+    Scene sc;
+    sc.press(RightButton, 300, 240);
+    handleMotion(sc.state, sc.engine, 350, 240);
+    handleMotion(sc.state, sc.engine, 400, 240);
+    sc.release(RightButton, 400, 240);
+    Quatd expected = quatFromAxisAngle({0, 1, 0}, 0.5);
+    EXPECT_NEAR(sc.state.orientation.y, expected.y, 1e-12);
+    EXPECT_NEAR(sc.state.orientation.w, expected.w, 1e-12);
+    Vec3d v = quatRotate(expected, sc.state.solidVertices[2]);
+    EXPECT_NEAR(sc.state.rotatedVertices[2].x, v.x, 1e-12);
+    EXPECT_NEAR(sc.state.rotatedVertices[2].z, v.z, 1e-12);
+    // Moves after the release no longer turn.
+    handleMotion(sc.state, sc.engine, 500, 300);
+    EXPECT_NEAR(sc.state.orientation.w, expected.w, 1e-12);
+}
+
+TEST(Input, ZeroHeightWindowNeverTurns) {
+    Scene sc;
+    sc.state.windowHeight = 0;
+    sc.press(RightButton, 300, 0);
+    handleMotion(sc.state, sc.engine, 400, 0);
+    EXPECT_EQ(sc.state.orientation.w, 1.0);
+    EXPECT_TRUE(std::isfinite(sc.state.rotatedVertices[0].x));
+}
+
+TEST(Input, PressOnSolidAndButtonFeedsThePointFirst) {
+    Scene sc;
+    // A solid turned and enlarged so that vertex 0 projects into the texture button.
+    const double enlarge = 1.2083;
+    Quatd turn = quatFromAxisAngle({0, 0, 1}, 3.141592653589793 / 4);
+    for (int i = 0; i < 4; ++i) {
+        Vec3d v = quatRotate(turn, sc.state.solidVertices[i]);
+        sc.state.rotatedVertices[i] = {v.x * enlarge, v.y * enlarge, v.z * enlarge};
+    }
+    int x, y;
+    vertexPixel(sc.state, 0, x, y);
+    handleMotion(sc.state, sc.engine, x, y);
+    ASSERT_EQ(sc.state.buttons[TextureButton].hover, 1);
+    sc.press(LeftButton, x, y);
+    EXPECT_EQ(sc.engine.currentStroke.points.size(), 1u);
+    EXPECT_EQ(sc.state.faceTextureIndex, 1);
+    EXPECT_EQ(sc.state.drawing, 1);
+}
+
+TEST(Input, UnknownButtonsOnlyStoreThePosition) {
+    Scene sc;
+    handleMouse(sc.state, sc.engine, 1, ButtonDown, 17, 19);
+    handleMouse(sc.state, sc.engine, 7, ButtonUp, 18, 20);
+    EXPECT_EQ(sc.state.mouseX, 18);
+    EXPECT_EQ(sc.state.mouseY, 20);
+    EXPECT_EQ(sc.state.drawing, 0);
+    EXPECT_EQ(sc.state.rotating, 0);
+}
+
+TEST(Input, ThreeStrokeCutByTheMouse) {
+    Scene sc;
+    // Vertex pixels of the unturned solid; drags sample the straight screen line.
+    auto drag = [&](int from, int to) {
+        int x0, y0, x1, y1;
+        vertexPixel(sc.state, from, x0, y0);
+        vertexPixel(sc.state, to, x1, y1);
+        handleMotion(sc.state, sc.engine, x0, y0);
+        sc.press(LeftButton, x0, y0);
+        for (int k = 1; k <= 40; ++k)
+            handleMotion(sc.state, sc.engine, x0 + (x1 - x0) * k / 40, y0 + (y1 - y0) * k / 40);
+        sc.release(LeftButton, x1, y1);
+    };
+    drag(0, 1);
+    EXPECT_EQ(sc.engine.strokeCount(), 1);
+    drag(1, 2);
+    drag(2, 3);
+    EXPECT_EQ(sc.engine.strokeCount(), 3);
+    EXPECT_EQ(sc.engine.isCutComplete(), 1);
+}
+
+}  // namespace

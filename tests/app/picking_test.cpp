@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/picking.h"
+
+namespace {
+
+struct StartState : AppState {
+    StartState() {
+        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
+    }
+};
+
+// Window pixel of a world point on the plane z = 0, the inverse of planePointAt.
+void pixelOf(const AppState& s, double x, double y, int& px, int& py) {
+    double k = 12.0 * std::tan(pickHalfFieldOfView) / (0.5 * s.windowHeight);
+    px = static_cast<int>(std::lround(x / k + 0.5 * s.windowWidth));
+    py = static_cast<int>(std::lround(-y / k + 0.5 * s.windowHeight));
+}
+
+TEST(Picking, CentreHitsTheEdgeNearestTheEye) {
+    StartState s;
+    int32_t face = pickAtMouse(s);
+    // The ray along -z meets the edge between vertices 0 and 2 at (0, 0, 1), shared by faces
+    // 0 and 3; the hit nearest the eye lies on that edge's net line.
+    ASSERT_TRUE(face == 0 || face == 3) << face;
+    EXPECT_NEAR(s.pickedPoint.y, 0.5, 1e-9);
+    EXPECT_NEAR(face == 0 ? s.pickedPoint.x : s.pickedPoint.x - 2.0, 0.0, 1e-9);
+}
+
+TEST(Picking, RecutButtonPixelsAt640x480) {
+    StartState s;
+    struct Case {
+        int x, y, enabled, visible, hover;
+    } cases[] = {
+        {377, 8, 1, 1, 1}, {490, 41, 1, 1, 1}, {430, 25, 1, 1, 1}, {375, 25, 1, 1, 0},
+        {492, 25, 1, 1, 0}, {430, 6, 1, 1, 0},  {430, 43, 1, 1, 0}, {430, 25, 0, 1, 0},
+        {430, 25, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        s.buttons[RecutButton].enabled = c.enabled;
+        s.buttons[RecutButton].visible = c.visible;
+        s.mouseX = c.x;
+        s.mouseY = c.y;
+        pickAtMouse(s);
+        EXPECT_EQ(s.buttons[RecutButton].hover, c.hover) << c.x << "," << c.y;
+        EXPECT_EQ(s.buttons[ResetButton].hover, 0);
+    }
+}
+
+TEST(Picking, MissKeepsThePickedPoint) {
+    StartState s;
+    s.pickedPoint = {0.25, 0.5};
+    s.mouseX = 5;
+    s.mouseY = 470;
+    EXPECT_EQ(pickAtMouse(s), -1);
+    EXPECT_EQ(s.pickedPoint.x, 0.25);
+    EXPECT_EQ(s.pickedPoint.y, 0.5);
+}
+
+TEST(Picking, ButtonsKeepTheirWorldRectanglesAfterResize) {
+    StartState s;
+    s.windowWidth = 1000;
+    s.windowHeight = 900;
+    int px, py;
+    pixelOf(s, 2.1, 1.9, px, py);  // middle of the reset button
+    s.mouseX = px;
+    s.mouseY = py;
+    pickAtMouse(s);
+    EXPECT_EQ(s.buttons[ResetButton].hover, 1);
+    EXPECT_EQ(s.buttons[RecutButton].hover, 0);
+}
+
+TEST(Picking, ZeroHeightWindowPicksNothing) {
+    StartState s;
+    s.windowHeight = 0;
+    s.buttons[TextureButton].hover = 1;
+    EXPECT_EQ(pickAtMouse(s), -1);
+    EXPECT_EQ(s.buttons[TextureButton].hover, 0);
+}
+
+TEST(Picking, VertexPixelPicksThatVertex) {
+    StartState s;
+    // Project vertex 0 (1, 1, 1) through the camera onto the plane z = 0 seen from (0, 0, 12).
+    // A little towards the centre: the vertex is a corner of the silhouette.
+    double scale = 0.97 * 12.0 / (12.0 - 1.0);
+    int px, py;
+    pixelOf(s, 1.0 * scale, 1.0 * scale, px, py);
+    s.mouseX = px;
+    s.mouseY = py;
+    ASSERT_GE(pickAtMouse(s), 0);
+    // Within a pixel of vertex 0, whose net points are (0, 0) and (2, 0).
+    double dx = std::min(std::fabs(s.pickedPoint.x), std::fabs(s.pickedPoint.x - 2.0));
+    EXPECT_LT(dx + std::fabs(s.pickedPoint.y), 0.05);
+}
+
+}  // namespace

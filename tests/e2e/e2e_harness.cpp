@@ -1,0 +1,495 @@
+#include "tests/e2e/e2e_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const imageFiles[] = {"tex1.png", "tex2.png", "tex3.png", "tex4.png",
+                                  "recut.png", "reset.png", "texturebutton.png"};
+
+// 0.9 grey, as the frame buffer stores it, and how far a pixel may stray and still count.
+constexpr double backgroundLevel = 0.9 * 255.0;
+constexpr double backgroundTolerance = 8.0;
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int msSince(Clock::time_point start) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+std::string describeWaitStatus(int status) {
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
+// Reads the child's output until it closes it or the deadline passes.
+void drainPipe(int fd, std::string& out, Clock::time_point deadline) {
+    char buffer[65536];
+    while (Clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (poll(&p, 1, std::max(left, 1)) <= 0) continue;
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Waits for the child until the deadline, then kills it.
+bool reapChild(pid_t child, Clock::time_point deadline) {
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        sleepMs(2);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Skips blanks and comments of a PPM header and reads one number.
+bool readPpmNumber(const std::string& data, size_t& at, int& value) {
+    while (at < data.size() && (std::isspace(static_cast<unsigned char>(data[at])) || data[at] == '#')) {
+        if (data[at] == '#')
+            while (at < data.size() && data[at] != '\n') ++at;
+        else
+            ++at;
+    }
+    if (at >= data.size() || !std::isdigit(static_cast<unsigned char>(data[at]))) return false;
+    value = 0;
+    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at]))) value = value * 10 + (data[at++] - '0');
+    return true;
+}
+
+Picture parsePpm(const std::string& data) {
+    Picture picture;
+    size_t at = 2;
+    int width = 0, height = 0, maxValue = 0;
+    if (data.compare(0, 2, "P6") != 0 || !readPpmNumber(data, at, width) || !readPpmNumber(data, at, height) ||
+        !readPpmNumber(data, at, maxValue) || maxValue <= 0 || maxValue > 65535)
+        return picture;
+    ++at;  // the one blank after the header
+    size_t bytesPerSample = maxValue > 255 ? 2 : 1;
+    size_t samples = static_cast<size_t>(width) * height * 3;
+    if (data.size() < at + samples * bytesPerSample) return picture;
+    picture.rgb.resize(samples);
+    for (size_t i = 0; i < samples; ++i) {
+        const auto* s = reinterpret_cast<const unsigned char*>(data.data() + at + i * bytesPerSample);
+        int value = bytesPerSample == 2 ? (s[0] << 8 | s[1]) : s[0];
+        picture.rgb[i] = static_cast<uint8_t>(std::lround(value * 255.0 / maxValue));
+    }
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+Box clipped(const Picture& picture, Box box) {
+    return {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, picture.width - 1),
+            std::min(box.y1, picture.height - 1)};
+}
+
+bool inBox(Box box, int x, int y) { return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1; }
+
+int channelDifference(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Calls f(x, y) for every pixel of the box that lies in the picture; returns their number.
+template <typename F>
+int forEachPixel(const Picture& picture, Box box, F f) {
+    Box b = clipped(picture, box);
+    int count = 0;
+    for (int y = b.y0; y <= b.y1; ++y)
+        for (int x = b.x0; x <= b.x1; ++x, ++count) f(x, y);
+    return count;
+}
+
+Box wholePicture(const Picture& picture) { return {0, 0, picture.width - 1, picture.height - 1}; }
+
+std::string xdotoolNumber(int value) { return std::to_string(value); }
+
+void appendMove(std::vector<std::string>& args, const ProgramRun& run, Pixel p) {
+    // "--": coordinates left of or above the window are negative.
+    args.insert(args.end(), {"mousemove", "--window", run.window, "--", xdotoolNumber(p.x), xdotoolNumber(p.y)});
+}
+
+}  // namespace
+
+Rgb pixelAt(const Picture& picture, Pixel p) {
+    size_t i = (static_cast<size_t>(p.y) * picture.width + p.x) * 3;
+    return {picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
+}
+
+bool insidePicture(const Picture& picture, Pixel p) {
+    return p.x >= 0 && p.y >= 0 && p.x < picture.width && p.y < picture.height;
+}
+
+bool offBackground(Rgb c) {
+    return std::max({std::abs(c.r - backgroundLevel), std::abs(c.g - backgroundLevel), std::abs(c.b - backgroundLevel)}) >
+           backgroundTolerance;
+}
+
+double offBackgroundShare(const Picture& picture, Box box) {
+    int off = 0;
+    int all = forEachPixel(picture, box, [&](int x, int y) { off += offBackground(pixelAt(picture, {x, y})); });
+    return all > 0 ? static_cast<double>(off) / all : 0.0;
+}
+
+int offBackgroundOutside(const Picture& picture, const std::vector<Box>& excluded) {
+    int off = 0;
+    forEachPixel(picture, wholePicture(picture), [&](int x, int y) {
+        for (const Box& b : excluded)
+            if (inBox(b, x, y)) return;
+        off += offBackground(pixelAt(picture, {x, y}));
+    });
+    return off;
+}
+
+double meanBrightness(const Picture& picture, Box box) {
+    double sum = 0.0;
+    int all = forEachPixel(picture, box, [&](int x, int y) {
+        Rgb c = pixelAt(picture, {x, y});
+        sum += (c.r + c.g + c.b) / 3.0;
+    });
+    return all > 0 ? sum / all : 0.0;
+}
+
+int largestChangeNear(const Picture& a, const Picture& b, Pixel p, int radius) {
+    int largest = 0;
+    forEachPixel(a, {p.x - radius, p.y - radius, p.x + radius, p.y + radius}, [&](int x, int y) {
+        if (insidePicture(b, {x, y})) largest = std::max(largest, channelDifference(pixelAt(a, {x, y}), pixelAt(b, {x, y})));
+    });
+    return largest;
+}
+
+int changedPixels(const Picture& a, const Picture& b, int threshold) {
+    int changed = 0;
+    forEachPixel(a, wholePicture(a), [&](int x, int y) {
+        if (insidePicture(b, {x, y})) changed += channelDifference(pixelAt(a, {x, y}), pixelAt(b, {x, y})) > threshold;
+    });
+    return changed;
+}
+
+double meanChange(const Picture& a, const Picture& b, Box box) {
+    double sum = 0.0;
+    int all = forEachPixel(a, box, [&](int x, int y) {
+        if (!insidePicture(b, {x, y})) return;
+        Rgb p = pixelAt(a, {x, y}), q = pixelAt(b, {x, y});
+        sum += (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b)) / 3.0;
+    });
+    return all > 0 ? sum / all : 0.0;
+}
+
+bool runTool(const std::vector<std::string>& args, std::string* out, int timeoutMs) {
+    int pipeFds[2] = {-1, -1};
+    if (out && pipe(pipeFds) != 0) return false;
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (out) {
+            dup2(pipeFds[1], STDOUT_FILENO);
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (out) {
+        close(pipeFds[1]);
+        out->clear();
+        drainPipe(pipeFds[0], *out, deadline);
+        close(pipeFds[0]);
+    }
+    return reapChild(child, deadline);
+}
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int countLines(const std::string& text, const std::string& line) {
+    std::vector<std::string> lines = splitLines(text);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool programAlive(ProgramRun& run) {
+    if (run.pid <= 0 || run.ended) return false;
+    if (waitpid(run.pid, &run.endStatus, WNOHANG) == 0) return true;
+    run.ended = true;
+    return false;
+}
+
+std::string programOutput(const ProgramRun& run) { return readTextFile(run.dir + "/stdout.txt"); }
+std::string programErrors(const ProgramRun& run) { return readTextFile(run.dir + "/stderr.txt"); }
+
+std::string sanitizerReports(const std::string& text) {
+    std::string reports;
+    for (const std::string& line : splitLines(text))
+        if (line.find("ERROR: AddressSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos ||
+            line.find("ERROR: LeakSanitizer") != std::string::npos)
+            reports += line + "\n";
+    return reports;
+}
+
+namespace {
+
+bool makeWorkingDirectory(ProgramRun& run, std::string& error) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-e2e-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        error = "cannot make a directory from " + pattern;
+        return false;
+    }
+    run.dir = name.data();
+    fs::path images = fs::path(QUORLIN_BINARY).parent_path();
+    std::error_code ec;
+    for (const char* file : imageFiles)
+        if (fs::exists(images / file)) fs::copy_file(images / file, fs::path(run.dir) / file, ec);
+    return true;
+}
+
+// Redirects the output of the program and starts it; never returns in the child.
+pid_t launch(const std::string& dir) {
+    pid_t child = fork();
+    if (child != 0) return child;
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) _exit(126);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    execl(QUORLIN_BINARY, QUORLIN_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+std::string firstWord(const std::string& text) {
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    return word;
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the program once and waits for its window, or for its end.
+bool launchAndFindWindow(ProgramRun& run) {
+    run.ended = false;
+    run.window.clear();
+    run.pid = launch(run.dir);
+    if (run.pid < 0) return false;
+    // The window counts once it is visible: events sent before that are lost.
+    return waitFor(
+        [&] {
+            if (!programAlive(run)) return true;
+            std::string out;
+            runTool({"xdotool", "search", "--onlyvisible", "--name", "^Quorlin$"}, &out, 5000);
+            run.window = firstWord(out);
+            return !run.window.empty();
+        },
+        60000);
+}
+
+}  // namespace
+
+bool startProgram(ProgramRun& run, std::string& error) {
+    if (!makeWorkingDirectory(run, error)) return false;
+    run.view = View{};
+    // An X server resets when its last client leaves, and refuses connections meanwhile;
+    // between two tests nobody may be connected.
+    bool found = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        found = launchAndFindWindow(run);
+        if (!run.ended || programErrors(run).find("failed to open display") == std::string::npos) break;
+        sleepMs(500);
+    }
+    if (run.pid < 0) {
+        error = "cannot start " + std::string(QUORLIN_BINARY);
+        return false;
+    }
+    if (!programAlive(run)) {
+        error = "the program ended at start: " + describeWaitStatus(run.endStatus) + "\n" + programErrors(run);
+        return false;
+    }
+    if (!found) error = "no visible window titled Quorlin appeared";
+    return found;
+}
+
+std::string stopProgram(ProgramRun& run, bool keepFiles) {
+    std::string problems;
+    if (programAlive(run)) {
+        kill(run.pid, SIGTERM);
+        reapChild(run.pid, Clock::now() + std::chrono::seconds(5));
+    } else if (run.ended) {
+        problems = "the program ended by itself: " + describeWaitStatus(run.endStatus) + "\n";
+    }
+    run.pid = -1;
+    std::string errors = programErrors(run);
+    problems += sanitizerReports(errors);
+    if (!problems.empty() && !errors.empty()) problems += "standard error of the program:\n" + errors;
+    if (keepFiles || !problems.empty())
+        std::printf("files of the run kept in %s\n", run.dir.c_str());
+    else if (!run.dir.empty())
+        fs::remove_all(run.dir);
+    return problems;
+}
+
+void moveWindowAside(ProgramRun& run) {
+    std::string out;
+    int screenWidth = 0, screenHeight = 0;
+    if (!runTool({"xdotool", "getdisplaygeometry"}, &out)) return;
+    std::istringstream(out) >> screenWidth >> screenHeight;
+    int x = std::max(0, screenWidth - run.view.width - 8), y = std::max(0, screenHeight - run.view.height - 8);
+    runTool({"xdotool", "windowmove", "--sync", run.window, xdotoolNumber(x), xdotoolNumber(y)}, nullptr, 5000);
+}
+
+bool resizeWindow(ProgramRun& run, int width, int height) {
+    runTool({"xdotool", "windowsize", "--sync", run.window, xdotoolNumber(width), xdotoolNumber(height)}, nullptr, 5000);
+    run.view.width = width;
+    run.view.height = height;
+    moveWindowAside(run);
+    Picture picture;
+    return waitForFrame(run, picture);
+}
+
+Picture capture(const ProgramRun& run) {
+    std::string data;
+    if (!runTool({"/usr/bin/import", "-silent", "-window", run.window, "-depth", "8", "ppm:-"}, &data)) return {};
+    Picture picture = parsePpm(data);
+    // The last capture stays on disk, to look at when a test fails.
+    if (picture.width > 0) std::ofstream(run.dir + "/last-capture.ppm", std::ios::binary) << data;
+    return picture;
+}
+
+bool waitFor(const std::function<bool()>& ready, int timeoutMs) {
+    Clock::time_point start = Clock::now();
+    while (true) {
+        if (ready()) return true;
+        if (msSince(start) > timeoutMs) return false;
+        sleepMs(40);
+    }
+}
+
+bool waitForPicture(const ProgramRun& run, const std::function<bool(const Picture&)>& ready, int timeoutMs,
+                    Picture& picture) {
+    return waitFor(
+        [&] {
+            picture = capture(run);
+            return picture.width > 0 && ready(picture);
+        },
+        timeoutMs);
+}
+
+bool waitForFrame(const ProgramRun& run, Picture& picture) {
+    const View& view = run.view;
+    return waitForPicture(
+        run,
+        [&](const Picture& p) {
+            return p.width == view.width && p.height == view.height && !offBackground(pixelAt(p, {1, p.height - 2})) &&
+                   !offBackground(pixelAt(p, {p.width - 2, p.height - 2}));
+        },
+        30000, picture);
+}
+
+void moveMouse(const ProgramRun& run, Pixel p) {
+    std::vector<std::string> args{"xdotool"};
+    appendMove(args, run, p);
+    runTool(args);
+}
+
+std::vector<Pixel> dragSteps(const std::vector<Pixel>& path) {
+    // Small steps, so that the program sees a stream of motion events.
+    constexpr double stepPixels = 5.0;
+    std::vector<Pixel> steps;
+    for (size_t i = 1; i < path.size(); ++i) {
+        Pixel a = path[i - 1], b = path[i];
+        int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / stepPixels)));
+        for (int s = 1; s <= n; ++s) steps.push_back(along(a, b, static_cast<double>(s) / n));
+    }
+    return steps;
+}
+
+Quat turnOfDrag(const std::vector<Pixel>& path, int windowHeight) {
+    Quat turn{0, 0, 0, 1};
+    Pixel anchor = path.front();
+    for (Pixel p : dragSteps(path)) {
+        turn = quatMul(dragTurn(p.x - anchor.x, p.y - anchor.y, windowHeight), turn);
+        anchor = p;
+    }
+    return turn;
+}
+
+void dragAlong(const ProgramRun& run, PointerButton button, const std::vector<Pixel>& path, bool press, bool release) {
+    std::vector<std::string> args{"xdotool"};
+    appendMove(args, run, path.front());
+    args.insert(args.end(), {"sleep", "0.02"});
+    if (press) args.insert(args.end(), {"mousedown", xdotoolNumber(button), "sleep", "0.02"});
+    for (Pixel p : dragSteps(path)) {
+        appendMove(args, run, p);
+        args.insert(args.end(), {"sleep", "0.004"});
+    }
+    if (release) args.insert(args.end(), {"sleep", "0.02", "mouseup", xdotoolNumber(button)});
+    runTool(args, nullptr, 60000);
+}
+
+void releaseButton(const ProgramRun&, PointerButton button) { runTool({"xdotool", "mouseup", xdotoolNumber(button)}); }
+
+void clickAt(const ProgramRun& run, PointerButton button, Pixel p) {
+    std::vector<std::string> args{"xdotool"};
+    appendMove(args, run, p);
+    args.insert(args.end(), {"sleep", "0.03", "mousedown", xdotoolNumber(button), "sleep", "0.03", "mouseup",
+                             xdotoolNumber(button)});
+    runTool(args);
+}
+
+void typeKey(const ProgramRun& run, const std::string& key) {
+    runTool({"xdotool", "windowfocus", "--sync", run.window, "key", key}, nullptr, 10000);
+}
+
+void ProgramTest::SetUp() {
+    std::string error;
+    ASSERT_TRUE(startProgram(run, error)) << error;
+    moveWindowAside(run);
+    ASSERT_TRUE(waitForFrame(run, start)) << "no frame of 640 x 480 with the grey background appeared";
+}
+
+void ProgramTest::TearDown() {
+    std::string problems = stopProgram(run, HasFailure());
+    EXPECT_EQ(problems, "") << "the program misbehaved";
+}

@@ -1,0 +1,114 @@
+#pragma once
+// Drives the real quorlin binary like a person: starts it in a fresh working directory, finds
+// its window, moves and clicks the mouse and types keys through xdotool, and captures the
+// window's picture through ImageMagick.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_geometry.h"
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A captured window picture, RGB rows top first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Rgb pixelAt(const Picture& picture, Pixel p);
+bool insidePicture(const Picture& picture, Pixel p);
+// True when the colour is not the program's background, 0.9 grey.
+bool offBackground(Rgb c);
+// Share of the box's pixels that are off the background.
+double offBackgroundShare(const Picture& picture, Box box);
+// Pixels off the background outside all the boxes named.
+int offBackgroundOutside(const Picture& picture, const std::vector<Box>& excluded);
+// Mean of the three channels over the box.
+double meanBrightness(const Picture& picture, Box box);
+// Largest channel difference between two pictures within `radius` pixels of p.
+int largestChangeNear(const Picture& a, const Picture& b, Pixel p, int radius);
+// Pixels whose largest channel difference between the two pictures exceeds `threshold`.
+int changedPixels(const Picture& a, const Picture& b, int threshold);
+// Mean absolute channel difference over the box.
+double meanChange(const Picture& a, const Picture& b, Box box);
+
+// One run of the program.
+struct ProgramRun {
+    pid_t pid = -1;
+    bool ended = false;  // it ended on its own; endStatus tells how
+    int endStatus = 0;
+    std::string dir;     // its working directory, holding the images, its output and dumps
+    std::string window;  // X window id
+    View view;           // window size and what the tests did to the solid
+};
+
+// Starts the program in a fresh directory and waits for its window; false with a message.
+bool startProgram(ProgramRun& run, std::string& error);
+// Ends the program by its pid; keeps the directory when `keepFiles`, else removes it.
+// Returns what went wrong with the program itself (it died early, a sanitizer spoke), or "".
+std::string stopProgram(ProgramRun& run, bool keepFiles);
+bool programAlive(ProgramRun& run);
+std::string programOutput(const ProgramRun& run);
+std::string programErrors(const ProgramRun& run);
+// Sanitizer reports in the text, or "".
+std::string sanitizerReports(const std::string& text);
+
+// Moves the window out of the screen's top left corner, where test helpers open their own.
+void moveWindowAside(ProgramRun& run);
+// Resizes the window and waits until the program draws at the new size.
+bool resizeWindow(ProgramRun& run, int width, int height);
+
+Picture capture(const ProgramRun& run);
+// Captures until `ready` holds or the time runs out; `picture` is the last capture.
+bool waitForPicture(const ProgramRun& run, const std::function<bool(const Picture&)>& ready, int timeoutMs,
+                    Picture& picture);
+// Waits for a frame at the view's size showing the background in the lower corners.
+bool waitForFrame(const ProgramRun& run, Picture& picture);
+// Polls a condition on the program (not its picture) until it holds or the time runs out.
+bool waitFor(const std::function<bool()>& ready, int timeoutMs);
+
+// Mouse buttons as xdotool numbers them.
+enum PointerButton { LeftMouse = 1, RightMouse = 3 };
+
+void moveMouse(const ProgramRun& run, Pixel p);
+// The pointer positions a drag along the path passes through, after its first point.
+std::vector<Pixel> dragSteps(const std::vector<Pixel>& path);
+// The turn a right drag along the path gives the solid, step by step as the program sees it.
+Quat turnOfDrag(const std::vector<Pixel>& path, int windowHeight);
+// Presses at the first point (if `press`), moves along the path in small steps, releases at
+// the end (if `release`).
+void dragAlong(const ProgramRun& run, PointerButton button, const std::vector<Pixel>& path, bool press = true,
+               bool release = true);
+void clickAt(const ProgramRun& run, PointerButton button, Pixel p);
+void releaseButton(const ProgramRun& run, PointerButton button);
+// Types one key (an xdotool key name) into the focused window.
+void typeKey(const ProgramRun& run, const std::string& key);
+
+// Runs a tool; false when it cannot start, fails or outlives the timeout. Its standard
+// output goes to `out` when given.
+bool runTool(const std::vector<std::string>& args, std::string* out = nullptr, int timeoutMs = 20000);
+
+std::string readTextFile(const std::string& path);
+// Lines of the text, without their newlines.
+std::vector<std::string> splitLines(const std::string& text);
+// How often the line occurs exactly in the text.
+int countLines(const std::string& text, const std::string& line);
+
+// A test that starts the program before and stops it after, failing on a crash or a
+// sanitizer report.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ProgramRun run;
+    Picture start;  // the first frame
+};

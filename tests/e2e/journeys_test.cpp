@@ -1,0 +1,425 @@
+// The program as a person meets it: the real binary under X, driven by mouse and keys, its
+// window read back as pictures and its console read as text.
+#include <dirent.h>
+
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <regex>
+#include <sstream>
+
+#include "tests/e2e/e2e_harness.h"
+
+namespace {
+
+// A stroke changes the pixels under it by at least this much in some channel (a grey line
+// under the 70 % opaque solid changes them by about 38); "unchanged" allows some noise.
+constexpr int strokeChange = 25;
+constexpr int noChange = 10;
+// Waits: most things show within a frame or two, but software GL under a sanitizer is slow.
+constexpr int showTimeoutMs = 15000;
+constexpr int developmentTimeoutMs = 30000;
+
+std::vector<Pixel> legMidpoints(const std::vector<Pixel>& path) {
+    std::vector<Pixel> mids;
+    for (size_t i = 1; i < path.size(); ++i) mids.push_back(along(path[i - 1], path[i], 0.5));
+    return mids;
+}
+
+bool strokeShowsAt(const Picture& before, const Picture& now, const std::vector<Pixel>& points) {
+    for (Pixel p : points)
+        if (largestChangeNear(before, now, p, 1) <= strokeChange) return false;
+    return true;
+}
+
+bool nothingAt(const Picture& before, const Picture& now, const std::vector<Pixel>& points) {
+    for (Pixel p : points)
+        if (largestChangeNear(before, now, p, 1) > noChange) return false;
+    return true;
+}
+
+int spread(int a, int b, int c) { return std::max({a, b, c}) - std::min({a, b, c}); }
+
+// A finished stroke is grey: either the line itself shows, or the solid tints it, which
+// darkens every channel alike. The stroke being drawn is red.
+bool greyStrokeAt(const Picture& before, const Picture& now, Pixel p) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            Rgb a = pixelAt(before, {p.x + dx, p.y + dy}), b = pixelAt(now, {p.x + dx, p.y + dy});
+            bool greyLine = spread(b.r, b.g, b.b) <= 12 && b.r < 180;
+            int dr = b.r - a.r, dg = b.g - a.g, db = b.b - a.b;
+            bool greyTint = spread(dr, dg, db) <= 12 && dr + dg + db < -3 * strokeChange;
+            if (greyLine || greyTint) return true;
+        }
+    return false;
+}
+
+bool redStrokeAt(const Picture& before, const Picture& now, Pixel p) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            Rgb a = pixelAt(before, {p.x + dx, p.y + dy}), b = pixelAt(now, {p.x + dx, p.y + dy});
+            if (b.r - b.g > 60 || (b.r - a.r) - (b.g - a.g) > 30) return true;
+        }
+    return false;
+}
+
+bool allGrey(const Picture& before, const Picture& now, const std::vector<Pixel>& points) {
+    for (Pixel p : points)
+        if (!greyStrokeAt(before, now, p)) return false;
+    return true;
+}
+
+std::vector<std::string> filesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).rfind(prefix, 0) == 0) names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// The number of regions, from the lines between "offset" and "region:" of the last report.
+int reportedRegions(const std::string& output) {
+    std::vector<std::string> lines = splitLines(output);
+    int count = -1;
+    for (const std::string& line : lines) {
+        if (line == "offset")
+            count = 0;
+        else if (line.rfind("region:", 0) == 0)
+            return count;
+        else if (count >= 0)
+            ++count;
+    }
+    return -1;
+}
+
+std::string formatPoint(double x, double y) {
+    std::ostringstream text;
+    text << "(" << x << "," << y << ")";
+    return text.str();
+}
+
+class Journey : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        recutDisabled = meanBrightness(start, buttonBox(run.view, Recut));
+        resetDisabled = meanBrightness(start, buttonBox(run.view, Reset));
+        solidShare = offBackgroundShare(start, innerBox(solidBox(run.view), 0.5));
+    }
+
+    // A button drawn brighter than disabled: enabled (white at 0.7) or under the mouse.
+    bool lit(const Picture& p, ButtonId button) {
+        double disabled = button == Recut ? recutDisabled : resetDisabled;
+        return meanBrightness(p, buttonBox(run.view, button)) > disabled + 6.0;
+    }
+    bool dark(const Picture& p, ButtonId button) {
+        double disabled = button == Recut ? recutDisabled : resetDisabled;
+        return std::abs(meanBrightness(p, buttonBox(run.view, button)) - disabled) < 3.0;
+    }
+
+    // The solid must show for the picture checks: its faces are tinted by the face textures.
+    void requireVisibleSolid() {
+        ASSERT_GT(solidShare, 0.3) << "the solid hardly differs from the background: are the face images next to "
+                                   << QUORLIN_BINARY << "?";
+    }
+
+    // Draws a stroke along the world path and waits until its legs show.
+    std::vector<Pixel> drawStroke(const std::vector<V3>& path, bool release = true) {
+        Picture before = capture(run);
+        std::vector<Pixel> pixels = projectPath(run.view, path);
+        dragAlong(run, LeftMouse, pixels, true, release);
+        Picture now;
+        EXPECT_TRUE(waitForPicture(
+            run, [&](const Picture& p) { return strokeShowsAt(before, p, legMidpoints(pixels)); }, showTimeoutMs, now))
+            << "the stroke does not show";
+        return pixels;
+    }
+
+    // Three strokes vertex to vertex on the faces turned to the eye: 0-1, 1-2, 2-3.
+    void drawThreeStrokeCut() {
+        const int ends[3][2] = {{0, 1}, {1, 2}, {2, 3}};
+        for (const auto& e : ends) {
+            int face = frontFaceWith(run.view, e[0], e[1]);
+            ASSERT_GE(face, 0) << "no face toward the eye holds vertices " << e[0] << " and " << e[1];
+            drawStroke(strokeInFace(run.view, face, e[0], e[1], 0.2));
+        }
+    }
+
+    // After a complete cut: the console report, the solid at the upper left, the copies.
+    void expectDevelopment(int reportsBefore) {
+        ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > reportsBefore; },
+                            developmentTimeoutMs))
+            << "no development report on the console:\n"
+            << programOutput(run);
+        std::string output = programOutput(run);
+        for (const char* line : {"sorted midpoint", "splitedges", "linkage", "offset"})
+            EXPECT_GT(countLines(output, line), reportsBefore) << line;
+        EXPECT_GE(reportedRegions(output), 1);
+        EXPECT_EQ(output.find("error: "), std::string::npos) << output;
+
+        View centre = run.view, slid = run.view;
+        slid.shift = {-1.5, 1.0, 0.0};
+        slid.shrink = 0.4;
+        Picture p;
+        EXPECT_TRUE(waitForPicture(
+            run,
+            [&](const Picture& q) {
+                return offBackgroundShare(q, innerBox(solidBox(slid), 0.5)) > 0.5 * solidShare &&
+                       offBackgroundShare(q, innerBox(solidBox(centre), 0.5)) < 0.3 * solidShare;
+            },
+            showTimeoutMs, p))
+            << "the solid did not move to the upper left";
+        // Copies leave the solid one after another and land behind it.
+        std::vector<Box> notCopies{solidArea(slid), buttonStrip(run.view)};
+        EXPECT_TRUE(waitForPicture(
+            run, [&](const Picture& q) { return offBackgroundOutside(q, notCopies) > 400; }, developmentTimeoutMs, p))
+            << "no copies of the development appeared";
+    }
+
+    // Back to the start: the solid whole at the centre, nothing else drawn, nothing to reset.
+    void expectSolidBackAtCentre() {
+        Picture p;
+        std::vector<Box> solidAndButtons{solidArea(run.view), buttonStrip(run.view)};
+        ASSERT_TRUE(waitForPicture(
+            run,
+            [&](const Picture& q) {
+                return offBackgroundShare(q, innerBox(solidBox(run.view), 0.5)) > 0.8 * solidShare &&
+                       offBackgroundOutside(q, solidAndButtons) < 20 && dark(q, Reset);
+            },
+            showTimeoutMs, p))
+            << "the solid did not come back to the centre alone";
+    }
+
+    double recutDisabled = 0, resetDisabled = 0, solidShare = 0;
+};
+
+TEST_F(Journey, Smoke) {
+    EXPECT_EQ(start.width, 640);
+    EXPECT_EQ(start.height, 480);
+    EXPECT_TRUE(offBackground(pixelAt(start, {320, 240}))) << "the centre shows only background";
+    for (ButtonId b : {Recut, Reset, TextureStep})
+        EXPECT_GT(offBackgroundShare(start, buttonBox(run.view, b)), 0.5) << "button " << b << " is not drawn";
+}
+
+TEST_F(Journey, StrokeVertexToVertexAndRemovedByR) {
+    std::vector<Pixel> path = drawStroke(strokeInFace(run.view, frontFaceWith(run.view, 0, 1), 0, 1, 0.3));
+    std::vector<Pixel> mids = legMidpoints(path);
+    Picture p;
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return allGrey(start, q, mids) && dark(q, Recut) && lit(q, Reset); },
+        showTimeoutMs, p))
+        << "the released stroke is not a finished grey stroke";
+
+    typeKey(run, "r");
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return nothingAt(start, q, mids) && dark(q, Reset); }, showTimeoutMs, p))
+        << "'r' did not remove the stroke";
+}
+
+TEST_F(Journey, RotateThenCompleteCutSpreadsCopies) {
+    ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
+    const View& view = run.view;
+    Pixel from{view.width / 2 + 40, view.height - 30};
+    std::vector<Pixel> drag{from, {from.x - 80, from.y}};
+    dragAlong(run, RightMouse, drag);
+    run.view.orientation = quatMul(turnOfDrag(drag, view.height), run.view.orientation);
+    Picture turned;
+    ASSERT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return changedPixels(start, q, 30) > 500; }, showTimeoutMs, turned))
+        << "a right drag did not turn the solid";
+
+    ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
+    ASSERT_NO_FATAL_FAILURE(expectDevelopment(0));
+    EXPECT_EQ(countLines(programOutput(run), "SplitByFace"), 3);
+}
+
+TEST_F(Journey, CutWithBranch) {
+    ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
+    const View& view = run.view;
+    // 0-1 through face 0, deep enough for a stroke from 2 to run into it.
+    std::vector<V3> first = strokeInFace(view, 0, 0, 1, 0.35);
+    drawStroke(first);
+    // From 2 into the middle of the first leg of 0-1, aiming a little beyond it.
+    V3 meet = lerp(first[0], first[1], 0.5);
+    V3 beyond = lerp(vertexPosition(view, 2), meet, 1.15);
+    Picture before = capture(run);
+    std::vector<Pixel> branch = projectPath(view, {nearVertex(view, 2, meet), meet, beyond});
+    dragAlong(run, LeftMouse, branch);
+    // Then 3-2 through face 3, held before the release that completes the cut.
+    std::vector<Pixel> last = projectPath(view, strokeInFace(view, 3, 3, 2, 0.2));
+    dragAlong(run, LeftMouse, last, true, false);
+    Picture p;
+    ASSERT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return strokeShowsAt(before, q, legMidpoints(last)); }, showTimeoutMs, p))
+        << "the last stroke does not show";
+    // Every event of the branch stroke came before, so its picture is final.
+    Pixel branchLeg = along(branch[0], branch[1], 0.5), overshoot = along(branch[1], branch[2], 0.6);
+    EXPECT_TRUE(greyStrokeAt(before, p, branchLeg)) << "the stroke from 2 did not end on stroke 0-1";
+    EXPECT_TRUE(nothingAt(before, p, {overshoot})) << "the stroke from 2 went on past stroke 0-1";
+    releaseButton(run, LeftMouse);
+
+    ASSERT_NO_FATAL_FAILURE(expectDevelopment(0));
+    // 0-1 split at the branch node into two strokes, plus 2-4 and 3-2.
+    EXPECT_EQ(countLines(programOutput(run), "SplitByFace"), 4);
+}
+
+TEST_F(Journey, EscapeAndRecutAbandonTheStrokeInProgress) {
+    const View& view = run.view;
+    std::vector<Pixel> path = projectPath(view, strokeInFace(view, 0, 0, 1, 0.3));
+    Pixel firstLeg = along(path[0], path[1], 0.5), secondLeg = along(path[1], path[2], 0.5);
+    Picture p;
+
+    // Escape while the button is held.
+    dragAlong(run, LeftMouse, {path[0], path[1]}, true, false);
+    ASSERT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return redStrokeAt(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
+        << "no red stroke in progress";
+    typeKey(run, "Escape");
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return nothingAt(start, q, {firstLeg}) && dark(q, Recut); }, showTimeoutMs, p))
+        << "Escape did not abandon the stroke";
+    // Dragging on reaches vertex 1, where a new stroke starts; nothing joins it to the old one.
+    dragAlong(run, LeftMouse, {path[1], path[2]}, false, true);
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, Recut); }, showTimeoutMs, p))
+        << "no new stroke started at vertex 1";
+    EXPECT_TRUE(nothingAt(start, p, {firstLeg, secondLeg}));
+    typeKey(run, "Escape");
+    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return dark(q, Recut); }, showTimeoutMs, p));
+
+    // The recut button, on a stroke left pending by a release away from any vertex.
+    dragAlong(run, LeftMouse, {path[0], path[1]});
+    ASSERT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return redStrokeAt(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
+        << "no pending red stroke";
+    clickAt(run, LeftMouse, buttonCentre(view, Recut));
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return nothingAt(start, q, {firstLeg}) && dark(q, Recut); }, showTimeoutMs, p))
+        << "the recut button did not abandon the stroke";
+    // A press where the abandoned stroke ended does not continue it.
+    dragAlong(run, LeftMouse, {path[1], path[2]}, true, false);
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, Recut); }, showTimeoutMs, p));
+    EXPECT_TRUE(nothingAt(start, p, {firstLeg, secondLeg})) << "the abandoned stroke was continued";
+    releaseButton(run, LeftMouse);
+}
+
+TEST_F(Journey, ResetAndRBringTheSolidBackForANewCut) {
+    ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
+    ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
+    ASSERT_NO_FATAL_FAILURE(expectDevelopment(0));
+    typeKey(run, "r");
+    ASSERT_NO_FATAL_FAILURE(expectSolidBackAtCentre());
+
+    ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
+    ASSERT_NO_FATAL_FAILURE(expectDevelopment(1));
+    clickAt(run, LeftMouse, buttonCentre(run.view, Reset));
+    ASSERT_NO_FATAL_FAILURE(expectSolidBackAtCentre());
+
+    drawStroke(strokeInFace(run.view, 0, 1, 2, 0.3));
+}
+
+TEST_F(Journey, TextureButtonStepsForwardAndBack) {
+    ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
+    Box solid = innerBox(solidBox(run.view), 0.6);
+    Pixel button = buttonCentre(run.view, TextureStep);
+    // Pictures of face textures 0, 1, 2, 3, stepping forwards with the left button.
+    std::vector<Picture> shown{start};
+    for (int step = 1; step <= 3; ++step) {
+        clickAt(run, LeftMouse, button);
+        Picture p;
+        ASSERT_TRUE(waitForPicture(
+            run, [&](const Picture& q) { return meanChange(shown.back(), q, solid) > 4.0; }, showTimeoutMs, p))
+            << "a left click did not change the face texture (step " << step << ")";
+        shown.push_back(p);
+    }
+    // A fourth step forwards wraps to texture 0; then back with the right button: 3, 2, 1, 0.
+    const int expected[5] = {0, 3, 2, 1, 0};
+    for (int i = 0; i < 5; ++i) {
+        clickAt(run, i == 0 ? LeftMouse : RightMouse, button);
+        const Picture& want = shown[expected[i]];
+        Picture p;
+        EXPECT_TRUE(waitForPicture(
+            run, [&](const Picture& q) { return meanChange(want, q, solid) < 1.5; }, showTimeoutMs, p))
+            << "click " << i << " should show texture " << expected[i];
+    }
+}
+
+TEST_F(Journey, KeysNAndDWriteTheDumpFile) {
+    typeKey(run, "d");  // nothing to dump yet; the program must just go on
+    ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
+    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, developmentTimeoutMs))
+        << "no development";
+    ASSERT_TRUE(waitFor([&] { return reportedRegions(programOutput(run)) >= 1; }, showTimeoutMs));
+    int regions = reportedRegions(programOutput(run));
+    std::vector<std::string> outlines = splitLines(programOutput(run));
+
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        if (pressed > 0) typeKey(run, "n");
+        int region = pressed % regions;
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "delauneydbg%03d_", region);
+        std::time_t before = std::time(nullptr);
+        std::vector<std::string> older = filesStartingWith(run.dir, prefix);
+        for (const std::string& name : older) std::remove((run.dir + "/" + name).c_str());
+        typeKey(run, "d");
+        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, showTimeoutMs))
+            << "no file " << prefix << "... after 'd'";
+        std::time_t after = std::time(nullptr);
+        std::string name = filesStartingWith(run.dir, prefix).front();
+
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(name, m, std::regex(R"(delauneydbg(\d{3})_(\d{8})_(\d{6})\.txt)"))) << name;
+        std::tm stamp{};
+        std::istringstream(m[2].str() + m[3].str()) >> std::get_time(&stamp, "%Y%m%d%H%M%S");
+        stamp.tm_isdst = -1;
+        std::time_t written = std::mktime(&stamp);
+        EXPECT_GE(written, before - 1) << name;
+        EXPECT_LE(written, after + 1) << name;
+
+        // A count, then that many points with 40 decimals; together the outline the console printed.
+        std::vector<std::string> lines = splitLines(readTextFile(run.dir + "/" + name));
+        ASSERT_FALSE(lines.empty());
+        int count = std::stoi(lines[0]);
+        ASSERT_EQ(static_cast<int>(lines.size()), count + 1) << name;
+        std::string polyline;
+        for (int i = 1; i <= count; ++i) {
+            ASSERT_TRUE(std::regex_match(lines[i], std::regex(R"(-?\d+\.\d{40}\t-?\d+\.\d{40})"))) << lines[i];
+            double x = std::stod(lines[i]), y = std::stod(lines[i].substr(lines[i].find('\t') + 1));
+            polyline += (i > 1 ? "," : "") + formatPoint(x, y);
+        }
+        EXPECT_GE(count, 3);
+        EXPECT_NE(std::find(outlines.begin(), outlines.end(), polyline), outlines.end())
+            << "region " << region << "'s outline is not among those the console printed: " << polyline;
+    }
+}
+
+TEST_F(Journey, PickingFollowsAResize) {
+    ASSERT_TRUE(resizeWindow(run, 880, 560)) << "no frame at 880 x 560";
+    const View& view = run.view;
+    Picture before = capture(run);
+    EXPECT_GT(offBackgroundShare(before, innerBox(solidBox(view), 0.5)), 0.8 * solidShare)
+        << "the solid is not where the camera puts it";
+
+    // 1-3 across the front edge 0-2, from face 0 into face 3.
+    V3 edgeMiddle = lerp(vertexPosition(view, 0), vertexPosition(view, 2), 0.5);
+    std::vector<Pixel> path =
+        projectPath(view, {nearVertex(view, 1, edgeMiddle), edgeMiddle, nearVertex(view, 3, edgeMiddle)});
+    dragAlong(run, LeftMouse, path);
+    Picture p;
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return allGrey(before, q, legMidpoints(path)); }, showTimeoutMs, p))
+        << "no finished stroke where the resized window shows vertices 1 and 3";
+
+    // The texture button sits where its world rectangle now falls.
+    Picture withStroke = p;
+    clickAt(run, LeftMouse, buttonCentre(view, TextureStep));
+    Box solid = innerBox(solidBox(view), 0.6);
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return meanChange(withStroke, q, solid) > 4.0; }, showTimeoutMs, p))
+        << "the texture button did not answer at its new place";
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// Test helpers for the spreading pipeline: console capture, cuts drawn through the capture
+// operations, and one invariant checker for a finished development.
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "engine/cut_engine.h"
+
+// Swaps std::cout's buffer for a string buffer while alive.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    std::string text() const { return buffer.str(); }
+
+private:
+    std::ostringstream buffer;
+    std::streambuf* saved;
+};
+
+// One stroke as the mouse gives it: the net points of the press and the drag samples; the
+// release follows the last one.
+using DrawnStroke = std::vector<Point2d>;
+
+struct DrawResult {
+    std::vector<int32_t> pointResults;   // addStrokePoint per point, stroke after stroke
+    std::vector<int32_t> finishResults;  // finishStroke per stroke
+};
+
+// Feeds every stroke to addStrokePoint, then releases it with finishStroke; a stroke whose
+// release is refused is abandoned, as with the recut button.
+DrawResult drawCut(CutEngine& engine, const std::vector<DrawnStroke>& strokes);
+
+// Signed area of a triangle of outline points; negative for clockwise.
+double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t);
+
+// Everything a development of a complete cut must satisfy; returns the faults found, one
+// line each, empty when there is none. `console` is the pipeline's report.
+std::vector<std::string> checkDevelopment(const CutEngine& engine, const std::string& console);
+
+std::string readTextFile(const std::string& path);

@@ -1,0 +1,150 @@
+// The whole pipeline on cuts drawn through the capture operations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/pipeline/development_check.h"
+
+namespace {
+
+struct Developed {
+    CutEngine engine;
+    DrawResult drawn;
+    int32_t result = 0;
+    std::string console;
+};
+
+// Draws the cut, then runs the pipeline with the console captured.
+Developed develop(const std::vector<DrawnStroke>& strokes) {
+    Developed d;
+    d.drawn = drawCut(d.engine, strokes);
+    ConsoleCapture capture;
+    d.result = d.engine.buildDevelopment();
+    d.console = capture.text();
+    return d;
+}
+
+void expectSoundDevelopment(const Developed& d) {
+    EXPECT_EQ(d.result, 1);
+    for (const std::string& fault : checkDevelopment(d.engine, d.console)) ADD_FAILURE() << fault;
+}
+
+int32_t countEdgePoints(const CutEngine& engine, int32_t edge) {
+    int32_t count = 0;
+    for (const CutNode& n : engine.nodes) count += n.edge == edge;
+    return count;
+}
+
+// Three strokes 0-1, 1-3, 3-2, each inside one face.
+const std::vector<DrawnStroke> cornerCut = {
+    {{0, 0}, {0.3, 0.2}, {0.7, 0.2}, {0.95, 0.03}},
+    {{1, 0}, {1.2, 0.4}, {1.05, 0.9}, {1.02, 0.97}},
+    {{1, 1}, {0.6, 0.8}, {0.05, 0.97}},
+};
+
+TEST(PipelineCuts, IncompleteCutChangesNothing) {
+    CutEngine engine;
+    drawCut(engine, {cornerCut[0], cornerCut[1]});
+    engine.nodes = {{{0.5, 0.5}, 3}};
+    engine.regionLoops = {{2, {1}}};
+    ConsoleCapture capture;
+    EXPECT_EQ(engine.buildDevelopment(), 0);
+    EXPECT_EQ(capture.text(), "");
+    ASSERT_EQ(engine.nodes.size(), 1u);
+    EXPECT_EQ(engine.nodes[0].edge, 3);
+    EXPECT_TRUE(engine.facePieces.empty());
+    EXPECT_EQ(engine.regionLoops.size(), 1u);
+}
+
+TEST(PipelineCuts, CutInsideSingleFacesPairsTheCornerToCornerBoundaries) {
+    const Developed d = develop(cornerCut);
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    expectSoundDevelopment(d);
+    for (int32_t e = 0; e < 6; ++e) EXPECT_EQ(countEdgePoints(d.engine, e), 0) << "edge " << e;
+    ASSERT_EQ(d.engine.nodes.size(), 6u);
+    for (int32_t f = 0; f < 4; ++f) {
+        int32_t boundary = 0;
+        for (const CutStroke& piece : d.engine.facePieces[f]) {
+            if (piece.isFaceEdge != 1) continue;
+            ++boundary;
+            EXPECT_LT(piece.startNode, 4);
+            EXPECT_LT(piece.endNode, 4);
+        }
+        EXPECT_EQ(boundary, 3) << "face " << f;
+    }
+    // node 0 in face 2 and 3 and node 2 in face 3 at their second net positions
+    const CutStroke& face3First = d.engine.facePieces[3][d.engine.facePieces[3].size() - 3];
+    EXPECT_EQ(face3First.startNode, 3);
+    EXPECT_EQ(face3First.points[1].x, 2.0);
+    EXPECT_EQ(d.engine.nodes[0].pos.x, 0.0);
+    EXPECT_EQ(d.engine.nodes[2].pos.x, 0.0);
+}
+
+TEST(PipelineCuts, CutCrossingEveryGluedEdge) {
+    const Developed d = develop({
+        {{0, 0}, {0.1, 0.5}, {1.9, 0.5}, {1.6, 0.2}, {1.05, 0.05}},
+        {{1, 0}, {1.3, 0.1}, {0.5, 0.1}, {0.3, 0.6}, {0.04, 0.9}},
+        {{0, 1}, {0.4, 0.9}, {1.4, 0.95}, {1.1, 0.95}},
+    });
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    for (int32_t e : {0, 2, 3}) EXPECT_GT(countEdgePoints(d.engine, e), 0) << "edge " << e;
+    expectSoundDevelopment(d);
+    EXPECT_NE(d.engine.tileRange[0], d.engine.tileRange[2]);
+}
+
+TEST(PipelineCuts, CutWithTwoBranchNodes) {
+    const Developed d = develop({
+        {{0, 0}, {0.3, 0.3}, {0.7, 0.2}, {0.95, 0.03}},
+        {{0, 1}, {0.2, 0.6}, {0.3, 0.1}},
+        {{1, 1}, {0.6, 0.8}, {0.1, 0.7}},
+    });
+    EXPECT_EQ(d.engine.branchCount, 2);
+    EXPECT_EQ(d.engine.strokeCount(), 5);  // 0-4, 4-1, 2-5, 5-4, 3-5
+    expectSoundDevelopment(d);
+    EXPECT_EQ(d.engine.nodes[4].edge, -1);
+    EXPECT_EQ(d.engine.nodes[4].pos.x, d.engine.branchPoints[0].x);
+    EXPECT_EQ(d.engine.nodes[5].pos.y, d.engine.branchPoints[1].y);
+}
+
+// Without the region-search mend this cut loses a quarter of the surface.
+TEST(PipelineCuts, StrokeFromAnEdgePointToTheNextCorner) {
+    const Developed d = develop({
+        {{1.95, 0.02}, {1.5, 0.3}, {1.1, 0.55}, {0.9, 0.5}, {0.95, 0.1}},
+        {{1, 0}, {0.85, 0.2}, {0.7, 0.5}, {0.95, 0.97}},
+        {{0, 0.98}, {0.15, 0.4}, {0.03, 0.03}},
+    });
+    EXPECT_EQ(d.console.find("error: "), std::string::npos) << d.console;
+    expectSoundDevelopment(d);
+}
+
+// Vertices 2 and 0 each send two strokes into face 0, and the stroke joining them is the
+// face's first piece: both ends of its chain have four links, to four different nodes. The
+// region search reported "error: could not find 4 linked vertex!" and lost half of face 0.
+TEST(PipelineCuts, TwoStrokesIntoOneFaceAtBothEndsOfAChain) {
+    const Developed d = develop({
+        {{0, 1}, {0.3, 0.5}, {0.2, 0.1}, {0.02, 0.08}},
+        {{0, 0}, {0.5, 0.05}, {0.95, 0.02}},
+        {{0, 1}, {0.15, 0.7}, {0.05, 0.3}, {1.97, 0.32}, {0.03, 0.4}, {0.06, 0.5}, {1.95, 0.55}, {1.4, 0.85},
+         {1.05, 0.97}},
+    });
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(countEdgePoints(d.engine, 0), 3);
+    expectSoundDevelopment(d);
+}
+
+TEST(PipelineCuts, RerunAfterNoRegionsStartsAfresh) {
+    Developed d = develop(cornerCut);
+    const std::string first = d.console;
+    d.engine.regions.clear();
+    ConsoleCapture capture;
+    EXPECT_EQ(d.engine.buildDevelopment(), 1);
+    EXPECT_EQ(capture.text(), first);
+}
+
+TEST(PipelineCuts, GoldenConsoleReport) {
+    const Developed d = develop(cornerCut);
+    EXPECT_EQ(d.console, readTextFile(std::string(PIPELINE_GOLDEN_DIR) + "/corner_cut.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "tests/pipeline/user_cuts.h"
+
+#include <cmath>
+
+namespace {
+
+double reduce(double v) { return v - 2 * std::floor(v / 2); }
+
+Point2d lerp(Point2d a, Point2d b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
+
+double dist(Point2d a, Point2d b) {
+    // measured in the equilateral image of the net
+    const double dx = (b.x - a.x) + 0.5 * (b.y - a.y);
+    const double dy = (b.y - a.y) * 0.8660254037844386;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int32_t vertexOfLatticePoint(int32_t i, int32_t j) {
+    static const int32_t latticeVertexTable[6] = {0, 1, 0, 2, 3, 2};
+    const Point2d p = foldIntoNet({double(i), double(j)});
+    return latticeVertexTable[int32_t(std::lround(p.x)) % 3 + 3 * int32_t(std::lround(p.y))];
+}
+
+// A plane image of vertex `target` at a lattice point near `from` (not `from` itself).
+Point2d vertexImageNear(Point2d from, int32_t target, std::mt19937& rng) {
+    std::vector<Point2d> images;
+    for (int32_t i = int32_t(from.x) - 2; i <= int32_t(from.x) + 2; ++i) {
+        for (int32_t j = int32_t(from.y) - 2; j <= int32_t(from.y) + 2; ++j) {
+            const Point2d p{double(i), double(j)};
+            const double d = dist(from, p);
+            if (d > 0.5 && d < 2.2 && vertexOfLatticePoint(i, j) == target) images.push_back(p);
+        }
+    }
+    return images[std::uniform_int_distribution<size_t>(0, images.size() - 1)(rng)];
+}
+
+// The plane image of net point q nearest to `from`: images are +-q + 2 (m, n).
+Point2d netPointImageNear(Point2d from, Point2d q) {
+    Point2d best = q;
+    for (int32_t m = -3; m <= 3; ++m) {
+        for (int32_t n = -3; n <= 3; ++n) {
+            for (int32_t sign = -1; sign <= 1; sign += 2) {
+                const Point2d p{sign * q.x + 2 * m, sign * q.y + 2 * n};
+                if (dist(from, p) < dist(from, best)) best = p;
+            }
+        }
+    }
+    return best;
+}
+
+// Samples of a drag along the waypoints: steps of 0.01 to 0.05 with a small wiggle.
+std::vector<Point2d> dragSamples(const std::vector<Point2d>& waypoints, std::mt19937& rng) {
+    std::uniform_real_distribution<double> step(0.01, 0.05);
+    std::uniform_real_distribution<double> wiggle(-0.006, 0.006);
+    std::vector<Point2d> samples{foldIntoNet(waypoints.front())};
+    for (size_t w = 0; w + 1 < waypoints.size(); ++w) {
+        const double length = dist(waypoints[w], waypoints[w + 1]);
+        for (double t = step(rng); t < length; t += step(rng)) {
+            const Point2d p = lerp(waypoints[w], waypoints[w + 1], t / length);
+            samples.push_back(foldIntoNet({p.x + wiggle(rng), p.y + wiggle(rng)}));
+        }
+    }
+    samples.push_back(foldIntoNet(waypoints.back()));
+    return samples;
+}
+
+std::vector<int32_t> openStartVertices(const CutEngine& engine) {
+    std::vector<int32_t> starts;
+    for (int32_t a = 0; a < 4; ++a) {
+        for (int32_t b = 0; b < 4; ++b) {
+            if (a != b && !engine.nodesConnected(a, b)) {
+                starts.push_back(a);
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
+DrawnStroke randomStroke(const CutEngine& engine, std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const std::vector<int32_t> starts = openStartVertices(engine);
+    const int32_t a = starts[std::uniform_int_distribution<size_t>(0, starts.size() - 1)(rng)];
+    std::vector<int32_t> targets;
+    for (int32_t b = 0; b < 4; ++b) {
+        if (b != a && !engine.nodesConnected(a, b)) targets.push_back(b);
+    }
+    const int32_t b = targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(rng)];
+    const Point2d start{double(a % 2), double(a / 2)};
+    const Point2d end = vertexImageNear(start, b, rng);
+    std::vector<Point2d> waypoints{start};
+    if (!engine.strokes.empty() && unit(rng) < 0.35) {
+        // aim through a point of a finished stroke, which may make a branch node
+        const CutStroke& s = engine.strokes[std::uniform_int_distribution<size_t>(0, engine.strokes.size() - 1)(rng)];
+        waypoints.push_back(netPointImageNear(start, s.points[std::uniform_int_distribution<size_t>(0, s.points.size() - 1)(rng)]));
+    }
+    const int bends = std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int k = 0; k < bends; ++k) {
+        const Point2d base = lerp(waypoints.back(), end, unit(rng));
+        waypoints.push_back({base.x + (unit(rng) - 0.5) * 0.8, base.y + (unit(rng) - 0.5) * 0.8});
+    }
+    waypoints.push_back(end);
+    return dragSamples(waypoints, rng);
+}
+
+}  // namespace
+
+Point2d foldIntoNet(Point2d p) {
+    double x = reduce(p.x);
+    double y = reduce(p.y);
+    if (y > 1) {
+        x = reduce(2 - x);
+        y = 2 - y;
+    }
+    return {x, y};
+}
+
+std::vector<DrawnStroke> drawRandomCut(CutEngine& engine, std::mt19937& rng) {
+    std::vector<DrawnStroke> drawn;
+    for (int attempt = 0; attempt < 40 && !engine.isCutComplete(); ++attempt) {
+        drawn.push_back(randomStroke(engine, rng));
+        drawCut(engine, {drawn.back()});
+    }
+    if (!engine.isCutComplete()) drawn.clear();
+    return drawn;
+}

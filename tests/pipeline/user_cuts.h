@@ -1,0 +1,18 @@
+#pragma once
+// Random cuts drawn the way a user draws them on the solid: a drag is a continuous path in
+// the plane of the unfolded net, and every sample is folded back into the net strip the way
+// picking reports it, so strokes wander over faces and glued edges.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/cut_engine.h"
+#include "tests/pipeline/development_check.h"
+
+// The net point of a point of the plane: the plane covers the solid's surface, glued by
+// half-turns about the lattice points.
+Point2d foldIntoNet(Point2d p);
+
+// Draws strokes into `engine` until the cut is complete; returns the strokes as fed (every
+// drag's samples), or an empty list when the cut could not be completed in a few tries.
+std::vector<DrawnStroke> drawRandomCut(CutEngine& engine, std::mt19937& rng);

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "matrix_sink.h"
+
+namespace {
+
+struct TurnedState : AppState {
+    TurnedState() {
+        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
+    }
+};
+
+// Net triangle of face f, clockwise.
+std::vector<Point2d> faceTriangle(int f) {
+    static const Point2d corners[4][3] = {{{0, 0}, {0, 1}, {1, 0}},
+                                          {{0, 1}, {1, 1}, {1, 0}},
+                                          {{1, 0}, {1, 1}, {2, 0}},
+                                          {{2, 0}, {1, 1}, {2, 1}}};
+    return {corners[f][0], corners[f][1], corners[f][2]};
+}
+
+// Face 0 uncut as the root, faces 1, 2, 3 hung on it as flaps.
+void rootWithThreeFlaps(CutEngine& engine) {
+    engine.regions.resize(4);
+    engine.placements.resize(4);
+    for (int f = 0; f < 4; ++f) {
+        engine.regions[f].face = f;
+        engine.regions[f].outline = faceTriangle(f);
+        engine.regions[f].triangles = {{0, 1, 2}};
+        engine.placements[f].setPlacement(0, f);
+    }
+    engine.placements[0].children = {1, 2, 3};
+}
+
+void expectAt(Vec3d got, Vec3d want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-9) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-9) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-9) << what;
+}
+
+TEST(Piece, NothingWithoutRegions) {
+    TurnedState state;
+    CutEngine engine;
+    MatrixSink sink(engine);
+    walkPiece(sink, state, engine, 0.3, 1, 2, {0, 0, 0}, 1.0);
+    EXPECT_TRUE(sink.drawn.empty());
+    EXPECT_EQ(sink.depth(), 1u);
+}
+
+TEST(Piece, ClosesUpOntoTheSolid) {
+    TurnedState state;
+    CutEngine engine;
+    rootWithThreeFlaps(engine);
+    MatrixSink sink(engine);
+    walkPiece(sink, state, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
+    ASSERT_EQ(sink.drawn.size(), 4u);
+    EXPECT_EQ(sink.depth(), 1u);
+    for (const DrawnRegion& d : sink.drawn) {
+        const FaceRecord& face = state.faces[d.region];
+        for (int c = 0; c < 3; ++c) {
+            Vec3d got = apply4(d.matrix, face.uv[c].x, face.uv[c].y, 0.0);
+            expectAt(got, state.solidVertices[face.vertex[c]], "corner");
+        }
+    }
+}
+
+TEST(Piece, FlatCopyLiesInTheLatticePlane) {
+    TurnedState state;
+    CutEngine engine;
+    rootWithThreeFlaps(engine);
+    const double planeZ = -3.0 + std::sqrt(1.0 / 3.0);
+    for (int j : {0, 1, -1, 2}) {
+        MatrixSink sink(engine);
+        walkPiece(sink, state, engine, 0.0, 1, j, {-1.5, 1, 0}, 0.4);
+        ASSERT_EQ(sink.drawn.size(), 4u);
+        for (const DrawnRegion& d : sink.drawn)
+            for (const Vec3d& p : d.outline) EXPECT_NEAR(p.z, planeZ, 1e-12);
+    }
+    // Even rows: the root's net corner (0, 0) sits at the copy's lattice translation plus
+    // the root triangle's own offset; two columns apart are 0.8 apart.
+    MatrixSink a(engine), b(engine);
+    walkPiece(a, state, engine, 0.0, 0, 2, {0, 0, 0}, 1.0);
+    walkPiece(b, state, engine, 0.0, 1, 2, {0, 0, 0}, 1.0);
+    EXPECT_NEAR(b.drawn[0].outline[0].x - a.drawn[0].outline[0].x, 0.8, 1e-12);
+    EXPECT_NEAR(b.drawn[0].outline[0].y - a.drawn[0].outline[0].y, 0.0, 1e-12);
+}
+
+TEST(Piece, OddRowIsHalfTurnAboutTheRootCorner) {
+    TurnedState state;
+    CutEngine engine;
+    rootWithThreeFlaps(engine);
+    MatrixSink even(engine), odd(engine);
+    walkPiece(even, state, engine, 0.0, 0, 0, {0, 0, 0}, 1.0);
+    walkPiece(odd, state, engine, 0.0, 0, 1, {0, 0, 0}, 1.0);
+    const double cx = 0.2, cy = -0.2 * std::sqrt(3.0) / 3.0;
+    for (size_t r = 0; r < even.drawn.size(); ++r)
+        for (size_t k = 0; k < even.drawn[r].outline.size(); ++k) {
+            Vec3d e = even.drawn[r].outline[k], o = odd.drawn[r].outline[k];
+            EXPECT_NEAR(o.x, 2 * cx - e.x, 1e-12);
+            EXPECT_NEAR(o.y, 2 * cy - e.y, 1e-12);
+        }
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// Files every reader must turn down with -1, and what the Texture holds afterwards; and the
+// choice of reader by the name's ending.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/texture/texture_test_support.h"
+#include "texture/texture.h"
+
+namespace {
+
+using namespace texture_test;
+
+enum class After {
+    Empty,      // refused before any buffer was made
+    Black,      // buffer made and filled opaque black, nothing uploaded
+    Allocated,  // buffer made, partly decoded, nothing uploaded
+};
+
+using Patch = std::function<void(std::vector<uint8_t>&)>;
+
+struct FailureCase {
+    const char* what;
+    const char* source;  // a file of the scratch set below, or "" for no file at all
+    const char* name;    // the name it is loaded under
+    Patch patch;
+    After after;
+};
+
+using namespace bmp_field;
+
+Patch setLe32(size_t offset, uint32_t value) {
+    return [=](std::vector<uint8_t>& b) { putLe32(b, offset, value); };
+}
+
+Patch setByte(size_t offset, uint8_t value) {
+    return [=](std::vector<uint8_t>& b) { b.at(offset) = value; };
+}
+
+Patch keepFirst(size_t count) {
+    return [=](std::vector<uint8_t>& b) { b.resize(std::min(count, b.size())); };
+}
+
+Patch dropLast(size_t count) {
+    return [=](std::vector<uint8_t>& b) { b.resize(b.size() - count); };
+}
+
+void putBe(std::vector<uint8_t>& bytes, size_t offset, size_t count, uint32_t value) {
+    for (size_t k = 0; k < count; ++k)
+        bytes.at(offset + k) = uint8_t(value >> (8 * (count - 1 - k)));
+}
+
+// ImageMagick will not write pictures this wide, so the header of a small one is changed.
+Patch setPngWidth(uint32_t width) {
+    return [=](std::vector<uint8_t>& b) {
+        putBe(b, 16, 4, width);
+        putBe(b, 29, 4, uint32_t(crc32(crc32(0L, Z_NULL, 0), b.data() + 12, 17)));
+    };
+}
+
+Patch setJpegWidth(uint16_t width) {
+    return [=](std::vector<uint8_t>& b) {
+        for (size_t i = 2; i + 9 < b.size(); ++i) {
+            if (b[i] == 0xFF && b[i + 1] >= 0xC0 && b[i + 1] <= 0xC2) {
+                putBe(b, i + 7, 2, width);
+                return;
+            }
+        }
+    };
+}
+
+// Keeps the file up to the middle of its first image data chunk.
+void cutInsidePngData(std::vector<uint8_t>& b) {
+    const uint8_t tag[] = {'I', 'D', 'A', 'T'};
+    const auto at = std::search(b.begin(), b.end(), tag, tag + 4);
+    ASSERT_NE(at, b.end());
+    const size_t start = size_t(at - b.begin());
+    const size_t length = (size_t(b[start - 4]) << 24) | (size_t(b[start - 3]) << 16) |
+                          (size_t(b[start - 2]) << 8) | b[start - 1];
+    b.resize(start + 4 + length / 2);
+}
+
+const Patch kAsWritten = [](std::vector<uint8_t>&) {};
+
+// The pictures the cases start from, all written by ImageMagick.
+struct Source {
+    const char* name;
+    std::string make;
+};
+
+std::vector<Source> sources() {
+    const std::string plasma = "-seed 2 -size 13x6 plasma: ";
+    return {
+        {"rgb.bmp", plasma + "-type TrueColor BMP3:"},
+        {"palette.bmp", plasma + "-colors 64 -type Palette -compress None BMP3:"},
+        {"rle.bmp", plasma + "-colors 64 -type Palette BMP3:"},
+        {"alpha.bmp", plasma + "-alpha set -channel A -evaluate set 50% +channel BMP:"},
+        {"picture.png", plasma},
+        {"picture.jpg", plasma},
+    };
+}
+
+std::vector<FailureCase> failureCases() {
+    const uint32_t paletteEnd = 54 + 4 * 64;
+    return {
+        {"no such file", "", "missing.bmp", kAsWritten, After::Empty},
+        {"no such file", "", "missing.png", kAsWritten, After::Empty},
+        {"no such file", "", "missing.jpg", kAsWritten, After::Empty},
+        {"upper-case ending", "picture.jpg", "picture.JPG", kAsWritten, After::Empty},
+        {"upper-case ending", "picture.png", "picture.PNG", kAsWritten, After::Empty},
+        {"unknown ending", "picture.png", "picture.gif", kAsWritten, After::Empty},
+        {"png under a bmp name", "picture.png", "mislabelled.bmp", kAsWritten, After::Empty},
+        {"bmp signature", "rgb.bmp", "sig.bmp", setByte(1, 'X'), After::Empty},
+        {"bmp cut in the info header", "rgb.bmp", "short-header.bmp", keepFirst(30), After::Empty},
+        {"bmp 16 bits", "rgb.bmp", "16.bmp", setByte(kBits, 16), After::Black},
+        {"bmp 32 bits with alpha", "alpha.bmp", "32.bmp", kAsWritten, After::Black},
+        {"bmp run-length compressed", "rle.bmp", "rle.bmp", kAsWritten, After::Empty},
+        {"bmp zero width", "rgb.bmp", "w0.bmp", setLe32(kWidth, 0), After::Empty},
+        {"bmp negative width", "rgb.bmp", "wneg.bmp", setLe32(kWidth, uint32_t(-13)), After::Empty},
+        {"bmp zero height", "rgb.bmp", "h0.bmp", setLe32(kHeight, 0), After::Empty},
+        {"bmp most negative height", "rgb.bmp", "hmin.bmp", setLe32(kHeight, 0x80000000u),
+         After::Empty},
+        {"bmp wider than a texture", "rgb.bmp", "wide.bmp", setLe32(kWidth, 100000), After::Empty},
+        {"bmp wider than a texture, tall", "rgb.bmp", "huge.bmp", setLe32(kHeight, 0x7FFFFFFFu),
+         After::Empty},
+        {"bmp pixels inside the headers", "rgb.bmp", "off-h.bmp", setLe32(kPixelOffset, 20),
+         After::Empty},
+        {"bmp pixels inside the palette", "palette.bmp", "off-p.bmp",
+         setLe32(kPixelOffset, paletteEnd - 4), After::Empty},
+        {"bmp palette past 256", "palette.bmp", "c300.bmp", setLe32(kColoursUsed, 300),
+         After::Empty},
+        {"bmp core header", "rgb.bmp", "core.bmp", setLe32(kInfoSize, 12), After::Empty},
+        {"bmp pixel rows cut short", "rgb.bmp", "cut.bmp", dropLast(10), After::Empty},
+        {"bmp palette cut short", "palette.bmp", "cut-p.bmp", keepFirst(100), After::Empty},
+        {"png signature", "picture.png", "sig.png", setByte(1, 'Q'), After::Empty},
+        {"png of five bytes", "picture.png", "five.png", keepFirst(5), After::Empty},
+        {"png header checksum", "picture.png", "crc.png", setByte(29, 0), After::Empty},
+        {"png cut in the pixel data", "picture.png", "cut.png", cutInsidePngData, After::Allocated},
+        {"png wider than a texture", "picture.png", "wide.png", setPngWidth(20000), After::Empty},
+        {"jpeg that is a png", "picture.png", "png.jpg", kAsWritten, After::Empty},
+        {"jpeg cut in its header", "picture.jpg", "cut.jpg", keepFirst(100), After::Empty},
+        {"jpeg cut in its pixel data", "picture.jpg", "cut-data.jpg", dropLast(20), After::Allocated},
+        {"jpeg wider than a texture", "picture.jpg", "wide.jpeg", setJpegWidth(20000),
+         After::Empty},
+    };
+}
+
+class ImageFailures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new ScratchDir;
+        for (const Source& s : sources()) {
+            ASSERT_TRUE(convert(s.make + "'" + scratch_->path(s.name) + "'")) << s.name;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+    static ScratchDir* scratch_;
+};
+
+ScratchDir* ImageFailures::scratch_ = nullptr;
+
+bool uploaded(const Velmar::Texture& t) {
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, t.glName);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    return width != 0;
+}
+
+TEST_F(ImageFailures, RefusedWithMinusOne) {
+    ASSERT_EQ(readBytes(scratch_->path("rle.bmp")).at(30), 1) << "expected run-length data";
+    ASSERT_EQ(readBytes(scratch_->path("alpha.bmp")).at(kBits), 32);
+    for (const FailureCase& c : failureCases()) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch_->path(std::string("case-") + c.name);
+        if (*c.source != '\0') {
+            std::vector<uint8_t> bytes = readBytes(scratch_->path(c.source));
+            ASSERT_FALSE(bytes.empty());
+            c.patch(bytes);
+            writeBytes(path, bytes);
+        }
+        Velmar::Texture t;
+        EXPECT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1);
+        if (c.after == After::Empty) {
+            EXPECT_EQ(t.pixels, nullptr);
+            continue;
+        }
+        ASSERT_NE(t.pixels, nullptr);
+        EXPECT_FALSE(uploaded(t));
+        if (c.after == After::Black) {
+            EXPECT_EQ(bufferOf(t),
+                      std::vector<uint32_t>(size_t(t.texWidth) * t.texHeight, 0xFF000000u));
+        }
+    }
+}
+
+TEST_F(ImageFailures, NamesShorterThanAnEndingAreRefused) {
+    Velmar::Texture t;
+    for (const char* name : {"", "g", "pg", "eg"})
+        EXPECT_EQ(t.loadImage(name, GL_REPEAT, GL_LINEAR, 0, 0), -1);
+    EXPECT_EQ(t.loadImage(nullptr, GL_REPEAT, GL_LINEAR, 0, 0), -1);
+}
+
+// A failed load after a good one releases the buffer and keeps the texture name.
+TEST_F(ImageFailures, FailureAfterASuccessKeepsTheName) {
+    Velmar::Texture t;
+    ASSERT_EQ(t.loadImage(scratch_->path("picture.png").c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
+    const uint32_t name = t.glName;
+    const std::string wide = scratch_->path("wide.png");
+    std::vector<uint8_t> bytes = readBytes(scratch_->path("picture.png"));
+    setPngWidth(20000)(bytes);
+    writeBytes(wide, bytes);
+    EXPECT_EQ(t.loadImage(wide.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1);
+    EXPECT_EQ(t.pixels, nullptr);
+    EXPECT_EQ(t.glName, name);
+}
+
+TEST_F(ImageFailures, EndingsPickTheReaderWithoutADot) {
+    struct Dispatch {
+        const char* source;
+        const char* name;
+    };
+    const Dispatch cases[] = {{"picture.png", "dotless-png"},
+                              {"picture.jpg", "photo.jpeg"},
+                              {"picture.jpg", "photojpg"},
+                              {"rgb.bmp", "plainbmp"}};
+    for (const Dispatch& c : cases) {
+        const std::string path = scratch_->path(c.name);
+        writeBytes(path, readBytes(scratch_->path(c.source)));
+        Velmar::Texture t;
+        EXPECT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0) << c.name;
+        EXPECT_TRUE(uploaded(t)) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// JPEG files through the IJG 6b interface: grey, colour and CMYK.
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+
+// after <cstdio>: the library's header uses FILE and size_t without declaring them
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "texture/image_load.h"
+
+namespace Velmar {
+
+namespace {
+
+struct ErrorReturn {
+    jpeg_error_mgr manager;  // first, so the library's pointer to it is a pointer to this
+    jmp_buf returnPoint;
+    void (*standardMessage)(j_common_ptr, int);
+};
+
+void returnToReader(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorReturn*>(info->err)->returnPoint, 1);
+}
+
+// The library only warns when the data ends early and then decodes grey for the rest: a
+// truncated file, or a tiny one claiming a huge picture, would cost the whole decode. Treat
+// that warning as the error it is.
+void refuseEarlyEnd(j_common_ptr info, int level) {
+    if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) returnToReader(info);
+    reinterpret_cast<ErrorReturn*>(info->err)->standardMessage(info, level);
+}
+
+uint32_t scaleByte(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
+
+void decodeGreyRow(const JSAMPLE* row, int32_t width, uint32_t* out) {
+    for (int32_t x = 0; x < width; ++x) out[x] = rgbaWord(row[x], row[x], row[x], 255);
+}
+
+void decodeRgbRow(const JSAMPLE* row, int32_t width, uint32_t* out) {
+    for (int32_t x = 0; x < width; ++x) {
+        const JSAMPLE* p = row + size_t(x) * 3;
+        out[x] = rgbaWord(p[0], p[1], p[2], 255);
+    }
+}
+
+// CMYK JPEGs come from Adobe software, which stores the inks inverted (255 is no ink), so
+// each colour is its inverted ink times the inverted black.
+void decodeCmykRow(const JSAMPLE* row, int32_t width, uint32_t* out) {
+    for (int32_t x = 0; x < width; ++x) {
+        const JSAMPLE* p = row + size_t(x) * 4;
+        out[x] = rgbaWord(scaleByte(p[0], p[3]), scaleByte(p[1], p[3]), scaleByte(p[2], p[3]), 255);
+    }
+}
+
+void decodeSampleRow(const JSAMPLE* row, int32_t width, int components, uint32_t* out) {
+    if (components == 1) {
+        decodeGreyRow(row, width, out);
+    } else if (components == 3) {
+        decodeRgbRow(row, width, out);
+    } else {
+        decodeCmykRow(row, width, out);
+    }
+}
+
+bool hasUsableOutput(const jpeg_decompress_struct& info) {
+    return (info.out_color_space == JCS_GRAYSCALE && info.output_components == 1) ||
+           (info.out_color_space == JCS_RGB && info.output_components == 3) ||
+           (info.out_color_space == JCS_CMYK && info.output_components == 4);
+}
+
+// Sides the texture could never hold are refused before the library sizes its own buffers.
+bool fitsTexture(const jpeg_decompress_struct& info) {
+    const JDIMENSION limit = JDIMENSION(textureSideLimit());
+    return info.image_width <= limit && info.image_height <= limit;
+}
+
+}  // namespace
+
+// The error exit jumps back here, so this frame holds no object with a destructor and the
+// decompressor is destroyed on both ways out.
+int32_t decodeJpeg(FILE* file, Texture& texture) {
+    jpeg_decompress_struct info;
+    ErrorReturn error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = returnToReader;
+    error.standardMessage = error.manager.emit_message;
+    error.manager.emit_message = refuseEarlyEnd;
+    if (setjmp(error.returnPoint)) {
+        jpeg_destroy_decompress(&info);
+        return -1;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    if (!fitsTexture(info)) {
+        jpeg_destroy_decompress(&info);
+        return -1;
+    }
+    jpeg_start_decompress(&info);
+    if (!hasUsableOutput(info) ||
+        texture.allocate(int32_t(info.output_width), int32_t(info.output_height)) == nullptr) {
+        jpeg_destroy_decompress(&info);
+        return -1;
+    }
+    const int components = info.output_components;
+    JSAMPARRAY samples =
+        (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                  info.output_width * JDIMENSION(components), 1);
+    texture.fill(kOpaqueBlack);
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION line = info.output_scanline;
+        // A stdio source never suspends; a line not delivered would loop forever.
+        if (jpeg_read_scanlines(&info, samples, 1) != 1) {
+            jpeg_destroy_decompress(&info);
+            return -1;
+        }
+        uint32_t* out = texture.pixels + size_t(line) * size_t(texture.texWidth);
+        decodeSampleRow(samples[0], texture.width, components, out);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return 0;
+}
+
+}  // namespace Velmar

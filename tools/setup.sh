@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quorlin needs (only those missing), then configures and builds.
+# Usage: tools/setup.sh run|test   (run: what the viewer needs; test: everything for the suite)
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+purpose="${1:-run}"
+
+build_packages=(g++ cmake make libgtest-dev libbenchmark-dev freeglut3-dev libglu1-mesa-dev
+  libgl-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev)
+test_packages=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev x11-utils)
+
+packages=("${build_packages[@]}")
+if [ "$purpose" = test ]; then packages+=("${test_packages[@]}"); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+if [ "$purpose" = test ]; then
+  cmake --build "$here/build" -j "$jobs"
+else
+  cmake --build "$here/build" -j "$jobs" --target quorlin quorlin_images
+fi
