@@ -111,8 +111,8 @@ bool ConstrainedDelaunay::segmentCrossesTriangle(int32_t a, int32_t b, int32_t c
 }
 
 // Bowyer-Watson. The triangles whose circumcircle holds the new point are found through a grid
-// of cached circles instead of a scan of the list; they are then removed in the order the scan
-// would have met them, so list and cavity edges come out the same.
+// of cached circles (for a few points, by testing all); they are then removed in the order a
+// scan of the list would have met them, so list and cavity edges come out the same.
 void ConstrainedDelaunay::insertPoints(int32_t n) {
     const bool few = n <= kFewPoints;
     const Bounds b = boundsOf(vertices, n);
@@ -167,8 +167,9 @@ void ConstrainedDelaunay::removeSuperTriangle(int32_t n) {
     vertices.resize(size_t(n));
 }
 
-// For each constraint, the crossed triangles are found through a grid of triangle boxes widened
-// by how far the crossing test can reach, then removed in the order a full scan would meet them.
+// For each constraint, the crossed triangles are found through a grid of triangles widened by
+// how far the crossing test can reach (for a few points, by testing all), then removed in the
+// order a full scan would meet them.
 void ConstrainedDelaunay::recoverConstraints() {
     if (constraints.empty() || triangles.empty()) return;
     const int32_t n = int32_t(vertices.size());

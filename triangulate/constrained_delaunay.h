@@ -11,8 +11,9 @@
 class ConstrainedDelaunay {
 public:
     // fillOutline: when the edges are one clockwise cycle through all points and the Delaunay
-    // construction leaves part of it uncovered, the outline is triangulated completely another
-    // way. asBuilt: the construction's triangles as they come (the nested triangulators).
+    // construction leaves part of that outline uncovered, the outline is triangulated completely
+    // another way. asBuilt: the construction's triangles as they come; nested triangulators
+    // work this way.
     enum class Completion { fillOutline, asBuilt };
 
     // `triangles` (empty on entry) receives clockwise triangles as positions in `points`.

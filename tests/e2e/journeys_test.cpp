@@ -13,61 +13,66 @@
 
 namespace {
 
-// A stroke changes the pixels under it by at least this much in some channel (a grey line
-// under the 70 % opaque solid changes them by about 38); "unchanged" allows some noise.
-constexpr int strokeChange = 25;
-constexpr int noChange = 10;
+// Rendering is exact: where nothing was drawn, pixels do not change at all. A stroke changes
+// them by 38 where the 70 % opaque solid covers it, less where the line wins the depth test
+// over a dark texel, and not at all where it meets a texel of its own grey: so each leg of a
+// stroke is looked at in three places, and two of them must show it.
+constexpr int strokeChange = 15;
+constexpr int noChange = 5;
 // Waits: most things show within a frame or two, but software GL under a sanitizer is slow.
 constexpr int showTimeoutMs = 15000;
 constexpr int developmentTimeoutMs = 30000;
 
-std::vector<Pixel> legMidpoints(const std::vector<Pixel>& path) {
-    std::vector<Pixel> mids;
-    for (size_t i = 1; i < path.size(); ++i) mids.push_back(along(path[i - 1], path[i], 0.5));
-    return mids;
-}
-
-bool strokeShowsAt(const Picture& before, const Picture& now, const std::vector<Pixel>& points) {
-    for (Pixel p : points)
-        if (largestChangeNear(before, now, p, 1) <= strokeChange) return false;
+// True when on every leg of the path at least two of the points at 0.3, 0.5 and 0.7 of it pass.
+bool onEveryLeg(const std::vector<Pixel>& path, const std::function<bool(Pixel)>& passes) {
+    for (size_t i = 1; i < path.size(); ++i) {
+        int passed = 0;
+        for (double t : {0.3, 0.5, 0.7}) passed += passes(along(path[i - 1], path[i], t));
+        if (passed < 2) return false;
+    }
     return true;
 }
 
-bool nothingAt(const Picture& before, const Picture& now, const std::vector<Pixel>& points) {
-    for (Pixel p : points)
-        if (largestChangeNear(before, now, p, 1) > noChange) return false;
+bool strokeShows(const Picture& before, const Picture& now, const std::vector<Pixel>& path) {
+    return onEveryLeg(path, [&](Pixel p) { return largestChangeNear(before, now, p, 1) > strokeChange; });
+}
+
+bool noStroke(const Picture& before, const Picture& now, const std::vector<Pixel>& path) {
+    for (size_t i = 1; i < path.size(); ++i)
+        for (double t : {0.3, 0.5, 0.7})
+            if (largestChangeNear(before, now, along(path[i - 1], path[i], t), 1) > noChange) return false;
     return true;
 }
 
 int spread(int a, int b, int c) { return std::max({a, b, c}) - std::min({a, b, c}); }
 
-// A finished stroke is grey: either the line itself shows, or the solid tints it, which
-// darkens every channel alike. The stroke being drawn is red.
-bool greyStrokeAt(const Picture& before, const Picture& now, Pixel p) {
+// Calls `test` on the old and new colour of every pixel within one of p; true if one passes.
+bool anyPixelNear(const Picture& before, const Picture& now, Pixel p, const std::function<bool(Rgb, Rgb)>& test) {
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            Rgb a = pixelAt(before, {p.x + dx, p.y + dy}), b = pixelAt(now, {p.x + dx, p.y + dy});
-            bool greyLine = spread(b.r, b.g, b.b) <= 12 && b.r < 180;
+        for (int dx = -1; dx <= 1; ++dx)
+            if (test(pixelAt(before, {p.x + dx, p.y + dy}), pixelAt(now, {p.x + dx, p.y + dy}))) return true;
+    return false;
+}
+
+// A finished stroke is grey: either the line itself shows, or the solid over it darkens every
+// channel alike.
+bool greyStroke(const Picture& before, const Picture& now, const std::vector<Pixel>& path) {
+    return onEveryLeg(path, [&](Pixel p) {
+        return anyPixelNear(before, now, p, [](Rgb a, Rgb b) {
+            bool line = spread(b.r, b.g, b.b) <= 12 && b.r < 180 && (a.r != b.r || a.g != b.g || a.b != b.b);
             int dr = b.r - a.r, dg = b.g - a.g, db = b.b - a.b;
-            bool greyTint = spread(dr, dg, db) <= 12 && dr + dg + db < -3 * strokeChange;
-            if (greyLine || greyTint) return true;
-        }
-    return false;
+            bool tint = spread(dr, dg, db) <= 12 && dr + dg + db < -3 * strokeChange;
+            return line || tint;
+        });
+    });
 }
 
-bool redStrokeAt(const Picture& before, const Picture& now, Pixel p) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            Rgb a = pixelAt(before, {p.x + dx, p.y + dy}), b = pixelAt(now, {p.x + dx, p.y + dy});
-            if (b.r - b.g > 60 || (b.r - a.r) - (b.g - a.g) > 30) return true;
-        }
-    return false;
-}
-
-bool allGrey(const Picture& before, const Picture& now, const std::vector<Pixel>& points) {
-    for (Pixel p : points)
-        if (!greyStrokeAt(before, now, p)) return false;
-    return true;
+// The stroke being drawn is red.
+bool redStroke(const Picture& before, const Picture& now, const std::vector<Pixel>& path) {
+    return onEveryLeg(path, [&](Pixel p) {
+        return anyPixelNear(before, now, p,
+                            [](Rgb a, Rgb b) { return b.r - b.g > 60 || (b.r - a.r) - (b.g - a.g) > 30; });
+    });
 }
 
 std::vector<std::string> filesStartingWith(const std::string& dir, const std::string& prefix) {
@@ -127,15 +132,17 @@ protected:
                                    << QUORLIN_BINARY << "?";
     }
 
-    // Draws a stroke along the world path and waits until its legs show.
-    std::vector<Pixel> drawStroke(const std::vector<V3>& path, bool release = true) {
+    // Draws a stroke along the world path and waits until its legs show, before the release
+    // (a release that completes the cut moves the solid away).
+    std::vector<Pixel> drawStroke(const std::vector<V3>& path) {
         Picture before = capture(run);
         std::vector<Pixel> pixels = projectPath(run.view, path);
-        dragAlong(run, LeftMouse, pixels, true, release);
+        dragAlong(run, LeftMouse, pixels, true, false);
         Picture now;
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& p) { return strokeShowsAt(before, p, legMidpoints(pixels)); }, showTimeoutMs, now))
+            run, [&](const Picture& p) { return strokeShows(before, p, pixels); }, showTimeoutMs, now))
             << "the stroke does not show";
+        releaseButton(run, LeftMouse);
         return pixels;
     }
 
@@ -207,16 +214,15 @@ TEST_F(Journey, Smoke) {
 
 TEST_F(Journey, StrokeVertexToVertexAndRemovedByR) {
     std::vector<Pixel> path = drawStroke(strokeInFace(run.view, frontFaceWith(run.view, 0, 1), 0, 1, 0.3));
-    std::vector<Pixel> mids = legMidpoints(path);
     Picture p;
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return allGrey(start, q, mids) && dark(q, Recut) && lit(q, Reset); },
+        run, [&](const Picture& q) { return greyStroke(start, q, path) && dark(q, Recut) && lit(q, Reset); },
         showTimeoutMs, p))
         << "the released stroke is not a finished grey stroke";
 
     typeKey(run, "r");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return nothingAt(start, q, mids) && dark(q, Reset); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, path) && dark(q, Reset); }, showTimeoutMs, p))
         << "'r' did not remove the stroke";
 }
 
@@ -242,11 +248,14 @@ TEST_F(Journey, CutWithBranch) {
     const View& view = run.view;
     // 0-1 through face 0, deep enough for a stroke from 2 to run into it.
     std::vector<V3> first = strokeInFace(view, 0, 0, 1, 0.35);
-    drawStroke(first);
+    std::vector<Pixel> firstPixels = drawStroke(first);
+    Picture before;
+    ASSERT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return greyStroke(start, q, firstPixels); }, showTimeoutMs, before))
+        << "stroke 0-1 did not finish";
     // From 2 into the middle of the first leg of 0-1, aiming a little beyond it.
     V3 meet = lerp(first[0], first[1], 0.5);
     V3 beyond = lerp(vertexPosition(view, 2), meet, 1.15);
-    Picture before = capture(run);
     std::vector<Pixel> branch = projectPath(view, {nearVertex(view, 2, meet), meet, beyond});
     dragAlong(run, LeftMouse, branch);
     // Then 3-2 through face 3, held before the release that completes the cut.
@@ -254,12 +263,12 @@ TEST_F(Journey, CutWithBranch) {
     dragAlong(run, LeftMouse, last, true, false);
     Picture p;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return strokeShowsAt(before, q, legMidpoints(last)); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return strokeShows(before, q, last); }, showTimeoutMs, p))
         << "the last stroke does not show";
     // Every event of the branch stroke came before, so its picture is final.
-    Pixel branchLeg = along(branch[0], branch[1], 0.5), overshoot = along(branch[1], branch[2], 0.6);
-    EXPECT_TRUE(greyStrokeAt(before, p, branchLeg)) << "the stroke from 2 did not end on stroke 0-1";
-    EXPECT_TRUE(nothingAt(before, p, {overshoot})) << "the stroke from 2 went on past stroke 0-1";
+    EXPECT_TRUE(greyStroke(before, p, {branch[0], branch[1]})) << "the stroke from 2 did not end on stroke 0-1";
+    EXPECT_TRUE(noStroke(before, p, {along(branch[1], branch[2], 0.4), branch[2]}))
+        << "the stroke from 2 went on past stroke 0-1";
     releaseButton(run, LeftMouse);
 
     ASSERT_NO_FATAL_FAILURE(expectDevelopment(0));
@@ -270,39 +279,39 @@ TEST_F(Journey, CutWithBranch) {
 TEST_F(Journey, EscapeAndRecutAbandonTheStrokeInProgress) {
     const View& view = run.view;
     std::vector<Pixel> path = projectPath(view, strokeInFace(view, 0, 0, 1, 0.3));
-    Pixel firstLeg = along(path[0], path[1], 0.5), secondLeg = along(path[1], path[2], 0.5);
+    std::vector<Pixel> firstLeg{path[0], path[1]};
     Picture p;
 
     // Escape while the button is held.
     dragAlong(run, LeftMouse, {path[0], path[1]}, true, false);
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return redStrokeAt(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
         << "no red stroke in progress";
     typeKey(run, "Escape");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return nothingAt(start, q, {firstLeg}) && dark(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, Recut); }, showTimeoutMs, p))
         << "Escape did not abandon the stroke";
     // Dragging on reaches vertex 1, where a new stroke starts; nothing joins it to the old one.
     dragAlong(run, LeftMouse, {path[1], path[2]}, false, true);
     EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, Recut); }, showTimeoutMs, p))
         << "no new stroke started at vertex 1";
-    EXPECT_TRUE(nothingAt(start, p, {firstLeg, secondLeg}));
+    EXPECT_TRUE(noStroke(start, p, path));
     typeKey(run, "Escape");
     ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return dark(q, Recut); }, showTimeoutMs, p));
 
     // The recut button, on a stroke left pending by a release away from any vertex.
     dragAlong(run, LeftMouse, {path[0], path[1]});
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return redStrokeAt(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
         << "no pending red stroke";
     clickAt(run, LeftMouse, buttonCentre(view, Recut));
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return nothingAt(start, q, {firstLeg}) && dark(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, Recut); }, showTimeoutMs, p))
         << "the recut button did not abandon the stroke";
     // A press where the abandoned stroke ended does not continue it.
     dragAlong(run, LeftMouse, {path[1], path[2]}, true, false);
     EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, Recut); }, showTimeoutMs, p));
-    EXPECT_TRUE(nothingAt(start, p, {firstLeg, secondLeg})) << "the abandoned stroke was continued";
+    EXPECT_TRUE(noStroke(start, p, path)) << "the abandoned stroke was continued";
     releaseButton(run, LeftMouse);
 }
 
@@ -410,7 +419,7 @@ TEST_F(Journey, PickingFollowsAResize) {
     dragAlong(run, LeftMouse, path);
     Picture p;
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return allGrey(before, q, legMidpoints(path)); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return greyStroke(before, q, path); }, showTimeoutMs, p))
         << "no finished stroke where the resized window shows vertices 1 and 3";
 
     // The texture button sits where its world rectangle now falls.

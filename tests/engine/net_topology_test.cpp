@@ -108,6 +108,10 @@ TEST(NetTopology, SegmentCrossingIsDirectedAndInclusive) {
         {"misses beyond the end", {1.5, 1}, {1.5, -1}, {0, 0}, {1, 0}, 0, {}},
         {"stops short", {0.5, 1}, {0.5, 0.5}, {0, 0}, {1, 0}, 0, {}},
         {"along the segment's line", {0.2, 0}, {0.8, 0}, {0, 0}, {1, 0}, 0, {}},
+        // Both side tests pass by rounding; the formula would put the crossing at s0, far away.
+        {"nearly along the line, far from the segment", {0.13192084247160765, 0.3123171487798276},
+         {0.15786378230023174, 0.373735987883939}, {0.5138767418398903, 1.216581973165034},
+         {0.8926178780699174, 2.113235978527776}, 0, {}},
         {"non-finite", {nan, 1}, {0.5, -1}, {0, 0}, {1, 0}, 0, {}},
     };
     for (const CrossingCase& c : cases) {
