@@ -18,9 +18,8 @@ echo "== Tests under AddressSanitizer and UBSan"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORLIN_SANITIZE=ON \
   -DQUORLIN_BENCH=OFF > /dev/null
 cmake --build "$here/build-asan" -j "$jobs"
-# Mesa keeps allocations for the life of the process; leak reports from it are noise.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  with_display ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE slow
+UBSAN_OPTIONS=print_stacktrace=1 \
+  with_display ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
 
 if [ -x "$here/tools/fuzz_images.sh" ]; then
   echo "== Fuzzing the image readers"

@@ -1,5 +1,6 @@
 #include "engine/net_topology.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,6 +100,15 @@ bool isLatticePoint(Point2d p) {
     return (p.x == 0.0 || p.x == 1.0 || p.x == 2.0) && (p.y == 0.0 || p.y == 1.0);
 }
 
+namespace {
+
+bool withinBox(Point2d p, Point2d a, Point2d b, double slack) {
+    return p.x >= std::min(a.x, b.x) - slack && p.x <= std::max(a.x, b.x) + slack &&
+           p.y >= std::min(a.y, b.y) - slack && p.y <= std::max(a.y, b.y) + slack;
+}
+
+}  // namespace
+
 SegmentCrossing segmentCrossing(Point2d a, Point2d b, Point2d s0, Point2d s1) {
     SegmentCrossing result;
     const Point2d d{s1.x - s0.x, s1.y - s0.y};
@@ -111,8 +121,12 @@ SegmentCrossing segmentCrossing(Point2d a, Point2d b, Point2d s0, Point2d s1) {
     const double t = (b1.x * a1.y - a1.x * b1.y) / ((a1.y - b1.y) * d.x - (a1.x - b1.x) * d.y);
     // Also rejects 0/0 (a and b on the segment's line) and non-finite input.
     if (!(t >= 0.0 && t <= 1.0)) return result;
+    const Point2d point{s0.x + t * d.x, s0.y + t * d.y};
+    // A move nearly along the segment's line passes both side tests by rounding, and t is then
+    // noise: the point can lie far from the move. A real crossing lies on the move.
+    if (!withinBox(point, a, b, 1e-9)) return result;
     result.found = 1;
-    result.point = {s0.x + t * d.x, s0.y + t * d.y};
+    result.point = point;
     return result;
 }
 
@@ -144,6 +158,12 @@ BoundaryCrossing crossBoundary(Point2d p, Point2d q) {
     }
     result.found = 1;
     const Point2d glued = fromFrameSide(frame.gluing, c.point);
+    // The two copies of a point of a half-turned edge must map onto each other exactly by
+    // x -> 2 - x. That subtraction is exact from the copy in [1, 2], so the frame copy in
+    // [0, 1] is taken back from it.
+    if (frame.gluing == Gluing::halfTurnBottom || frame.gluing == Gluing::halfTurnTop) {
+        c.point.x = 2.0 - glued.x;
+    }
     result.P = fromFrame ? c.point : glued;
     result.Q = fromFrame ? glued : c.point;
     return result;

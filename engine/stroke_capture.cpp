@@ -77,13 +77,19 @@ struct Capture {
         const StrokeCrossing before = engine.nearestStrokeCrossing(last, edge.P);
         if (before.segment != -1) return meetStroke(last, before, faceOfPoint(last));
         if (stroke().selfCrosses(last, edge.P) || liesOnFaceBoundary(last, edge.P)) return 0;
-        const CutStroke kept = stroke();
+        // Only appends follow, so cutting back to these sizes restores the stroke.
+        const size_t keptPoints = stroke().points.size();
+        const size_t keptSegments = stroke().segments.size();
+        const auto restore = [&] {
+            stroke().points.resize(keptPoints);
+            stroke().segments.resize(keptSegments);
+        };
         stroke().appendPoint(edge.P, faceOfPoint(last));
         stroke().appendPoint(edge.Q, -1);
         const StrokeCrossing after = engine.nearestStrokeCrossing(edge.Q, p);
         if (after.segment == -1) {
             if (stroke().selfCrosses(edge.Q, p) || liesOnFaceBoundary(edge.Q, p) || !mayAppend(p)) {
-                stroke() = kept;
+                restore();
                 return 0;
             }
             stroke().appendPoint(p, faceOfPoint(p));
@@ -92,7 +98,7 @@ struct Capture {
         // Past the branch limit branchAt abandons the stroke; keep it abandoned.
         const bool abandons = engine.branchCount >= 2;
         const int32_t result = meetStroke(edge.Q, after, faceOfPoint(p));
-        if (result == 0 && !abandons) stroke() = kept;
+        if (result == 0 && !abandons) restore();
         return result;
     }
 

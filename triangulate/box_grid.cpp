@@ -5,8 +5,10 @@
 
 namespace {
 
-// An item spread over more cells than this is cheaper to test on every query.
+// An item spread over more cells than this, or over a good part of the grid, is cheaper to
+// test on every query.
 constexpr long kMaxCellsPerItem = 256;
+constexpr long kMaxGridShare = 16;
 constexpr int kMaxCellsPerAxis = 4096;
 
 }  // namespace
@@ -25,6 +27,7 @@ BoxGrid::BoxGrid(double minX, double minY, double maxX, double maxY, size_t cell
     nx = std::min(kMaxCellsPerAxis, int(std::min(width / size, double(kMaxCellsPerAxis))) + 1);
     ny = std::min(kMaxCellsPerAxis, int(std::min(height / size, double(kMaxCellsPerAxis))) + 1);
     heads.assign(size_t(nx) * size_t(ny), -1);
+    maxCellsPerItem = std::max(4L, std::min(kMaxCellsPerItem, long(heads.size()) / kMaxGridShare));
 }
 
 void BoxGrid::addToCell(size_t cell, int32_t id) {
@@ -56,10 +59,10 @@ void BoxGrid::insertRows(int32_t id, const double (&box)[4], const Rows& rows) {
         }
     }
     const long boxCells = long(cellX(box[2]) - cellX(box[0]) + 1) * long(cellY(box[3]) - cellY(box[1]) + 1);
-    if (boxCells > kMaxCellsPerItem) {
+    if (boxCells > maxCellsPerItem) {
         long total = 0;
         rows([&total](int, int first, int last) { total += last - first + 1; });
-        if (total > kMaxCellsPerItem) {
+        if (total > maxCellsPerItem) {
             wide.push_back(id);
             return;
         }

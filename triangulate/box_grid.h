@@ -97,6 +97,7 @@ private:
     double inverseSize = 1.0;
     int nx = 1;
     int ny = 1;
+    long maxCellsPerItem = 4;
     std::vector<int32_t> heads;  // per cell: first entry, -1 for none
     std::vector<Entry> pool;
     int32_t freeEntries = -1;

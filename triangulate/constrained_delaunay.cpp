@@ -10,6 +10,14 @@
 
 namespace {
 
+// Up to this many points, testing every triangle costs less than keeping a grid.
+constexpr int32_t kFewPoints = 12;
+
+// Cavities normally shrink at every nesting, and real outlines never nest more than a few
+// levels. Crossing constraints around nearly coincident points can hand the same cavity down
+// forever; past this depth a cavity side is left open instead.
+constexpr int32_t kMaxNesting = 64;
+
 struct Bounds {
     double minX, minY, maxX, maxY;
 };
@@ -66,8 +74,17 @@ ConstrainedDelaunay::ConstrainedDelaunay(const std::vector<Point2d>& points,
                                          const std::vector<IndexPair>& edges,
                                          std::vector<IndexTriple>& triangleList,
                                          Completion completion)
-    : constraints(edges), triangles(triangleList) {
-    if (points.empty()) return;
+    : ConstrainedDelaunay(points, edges, triangleList, completion, 0) {}
+
+ConstrainedDelaunay::ConstrainedDelaunay(const std::vector<Point2d>& points,
+                                         const std::vector<IndexPair>& edges,
+                                         std::vector<IndexTriple>& triangleList,
+                                         Completion completion, int32_t nestingDepth)
+    : constraints(edges), triangles(triangleList), nesting(nestingDepth) {
+    if (!points.empty()) build(points, completion);
+}
+
+void ConstrainedDelaunay::build(const std::vector<Point2d>& points, Completion completion) {
     const int32_t n = int32_t(points.size());
     for (int32_t k = 0; k < n; ++k) vertices.push_back({points[k].x, points[k].y, k});
     const Bounds b = boundsOf(vertices, n);
@@ -94,11 +111,12 @@ bool ConstrainedDelaunay::segmentCrossesTriangle(int32_t a, int32_t b, int32_t c
 }
 
 // Bowyer-Watson. The triangles whose circumcircle holds the new point are found through a grid
-// of cached circles instead of a scan of the list; they are then removed in the order the scan
-// would have met them, so list and cavity edges come out the same.
+// of cached circles (for a few points, by testing all); they are then removed in the order a
+// scan of the list would have met them, so list and cavity edges come out the same.
 void ConstrainedDelaunay::insertPoints(int32_t n) {
+    const bool few = n <= kFewPoints;
     const Bounds b = boundsOf(vertices, n);
-    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n));
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n));
     TriangleSlots slots(triangles);
     std::vector<TriCircle> circles;  // per triangle id
     // Each insertion replaces a few triangles by a few more: about six ids per point.
@@ -108,7 +126,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         const IndexTriple& t = slots.triangle(id);
         circles.push_back(circumcircleOf(pointOf(vertices[t.a]), pointOf(vertices[t.b]),
                                          pointOf(vertices[t.c])));
-        indexCircle(grid, id, circles.back());
+        if (!few) indexCircle(grid, id, circles.back());
     };
     track(0);  // the super-triangle
 
@@ -118,9 +136,14 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     for (int32_t v = 0; v < n; ++v) {
         const Point2d p = pointOf(vertices[v]);
         bad.clear();
-        grid.visitPoint(p.x, p.y, alive, [&](int32_t id) {
+        const auto test = [&](int32_t id) {
             if (insideCircle(p, circles[id])) bad.push_back(id);
-        });
+        };
+        if (few) {
+            slots.forEachInList(test);
+        } else {
+            grid.visitPoint(p.x, p.y, alive, test);
+        }
         edges.clear();
         slots.removeInScanOrder(bad, edges);
         cancelPairedEdges(edges, false);
@@ -144,19 +167,22 @@ void ConstrainedDelaunay::removeSuperTriangle(int32_t n) {
     vertices.resize(size_t(n));
 }
 
-// For each constraint, the crossed triangles are found through a grid of triangle boxes widened
-// by how far the crossing test can reach, then removed in the order a full scan would meet them.
+// For each constraint, the crossed triangles are found through a grid of triangles widened by
+// how far the crossing test can reach (for a few points, by testing all), then removed in the
+// order a full scan would meet them.
 void ConstrainedDelaunay::recoverConstraints() {
     if (constraints.empty() || triangles.empty()) return;
     const int32_t n = int32_t(vertices.size());
     const Bounds b = boundsOf(vertices, n);
     const CrossingReach reach = crossingReach(b);
-    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n));
+    const bool few = n <= kFewPoints;
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n));
     TriangleSlots slots(triangles);
     std::vector<int32_t> seen(size_t(slots.idCount()), 0);
-    for (int32_t id = 0; id < slots.idCount(); ++id) {
-        indexTriangle(grid, id, vertices, slots.triangle(id), reach);
-    }
+    const auto track = [&](int32_t id) {
+        if (!few) indexTriangle(grid, id, vertices, slots.triangle(id), reach);
+    };
+    for (int32_t id = 0; id < slots.idCount(); ++id) track(id);
     positionMap.assign(size_t(n), -1);
 
     const auto alive = [&slots](int32_t id) { return slots.alive(id); };
@@ -168,13 +194,18 @@ void ConstrainedDelaunay::recoverConstraints() {
     for (const IndexPair& c : constraints) {
         crossed.clear();
         ++stamp;
-        const Point2d segment[2] = {pointOf(vertices[c.a]), pointOf(vertices[c.b])};
-        grid.visitConvex(segment, 2, alive, [&](int32_t id) {
+        const auto test = [&](int32_t id) {
             if (seen[id] == stamp) return;
             seen[id] = stamp;
             const IndexTriple& t = slots.triangle(id);
             if (segmentCrossesTriangle(c.a, c.b, t.a, t.b, t.c)) crossed.push_back(id);
-        });
+        };
+        const Point2d segment[2] = {pointOf(vertices[c.a]), pointOf(vertices[c.b])};
+        if (few) {
+            slots.forEachInList(test);
+        } else {
+            grid.visitConvex(segment, 2, alive, test);
+        }
         if (crossed.empty()) continue;
         edges.clear();
         slots.removeInScanOrder(crossed, edges);
@@ -197,7 +228,7 @@ void ConstrainedDelaunay::recoverConstraints() {
         fillCavitySide(c.a, c.b, 0, cavity, edges, added);
         fillCavitySide(c.a, c.b, 1, cavity, edges, added);
         for (const IndexTriple& t : added) {
-            indexTriangle(grid, slots.add(t), vertices, t, reach);
+            track(slots.add(t));
             seen.push_back(0);
         }
     }
@@ -223,7 +254,7 @@ void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
             std::binary_search(cavityVertices.begin(), cavityVertices.end(), l);
         if ((inCavity && (s < 0) != (side != 0)) || l == a || l == b) list.push_back({v.x, v.y, l});
     }
-    if (list.size() <= 2) return;
+    if (list.size() <= 2 || nesting >= kMaxNesting) return;
 
     for (size_t m = 0; m < list.size(); ++m) positionMap[list[m].index] = int32_t(m);
     std::vector<IndexPair> subConstraints;
@@ -239,7 +270,8 @@ void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
     std::vector<Point2d> subPoints;
     for (const TriVertex& v : list) subPoints.push_back(pointOf(v));
     std::vector<IndexTriple> subTriangles;
-    ConstrainedDelaunay nested(subPoints, subConstraints, subTriangles, Completion::asBuilt);
+    ConstrainedDelaunay nested(subPoints, subConstraints, subTriangles, Completion::asBuilt,
+                               nesting + 1);
     for (const IndexTriple& t : subTriangles) {
         added.push_back({list[t.a].index, list[t.b].index, list[t.c].index});
     }

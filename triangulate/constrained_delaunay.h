@@ -11,8 +11,9 @@
 class ConstrainedDelaunay {
 public:
     // fillOutline: when the edges are one clockwise cycle through all points and the Delaunay
-    // construction leaves part of it uncovered, the outline is triangulated completely another
-    // way. asBuilt: the construction's triangles as they come (the nested triangulators).
+    // construction leaves part of that outline uncovered, the outline is triangulated completely
+    // another way. asBuilt: the construction's triangles as they come; nested triangulators
+    // work this way.
     enum class Completion { fillOutline, asBuilt };
 
     // `triangles` (empty on entry) receives clockwise triangles as positions in `points`.
@@ -25,6 +26,11 @@ public:
     bool segmentCrossesTriangle(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) const;
 
 private:
+    ConstrainedDelaunay(const std::vector<Point2d>& points, const std::vector<IndexPair>& edges,
+                        std::vector<IndexTriple>& triangles, Completion completion,
+                        int32_t nesting);
+
+    void build(const std::vector<Point2d>& points, Completion completion);
     void insertPoints(int32_t n);
     void removeSuperTriangle(int32_t n);
     void recoverConstraints();
@@ -37,4 +43,5 @@ private:
     std::vector<IndexPair> constraints;
     std::vector<IndexTriple>& triangles;
     std::vector<int32_t> positionMap;  // scratch for the cavity sides, -1 between uses
+    int32_t nesting = 0;               // how many triangulators this one is nested in
 };

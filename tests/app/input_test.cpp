@@ -34,10 +34,12 @@ void buttonPixel(const AppState& s, int b, int& px, int& py) {
     pixelOf(s, 0.5 * (r.x0 + r.x1), 0.5 * (r.y0 + r.y1), px, py);
 }
 
-// Pixel under which vertex v of the unturned solid lies, through the perspective camera.
+// Pixel under which vertex v lies, through the perspective camera, moved 3 % of the way
+// towards the solid's centre: every vertex is a corner of the silhouette, and its own pixel
+// may just miss the solid.
 void vertexPixel(const AppState& s, int v, int& px, int& py) {
     Vec3d p = s.rotatedVertices[v];
-    double scale = 12.0 / (12.0 - p.z);
+    double scale = 0.97 * 12.0 / (12.0 - p.z);
     pixelOf(s, p.x * scale, p.y * scale, px, py);
 }
 

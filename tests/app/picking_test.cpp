@@ -83,7 +83,8 @@ TEST(Picking, ZeroHeightWindowPicksNothing) {
 TEST(Picking, VertexPixelPicksThatVertex) {
     StartState s;
     // Project vertex 0 (1, 1, 1) through the camera onto the plane z = 0 seen from (0, 0, 12).
-    double scale = 12.0 / (12.0 - 1.0);
+    // A little towards the centre: the vertex is a corner of the silhouette.
+    double scale = 0.97 * 12.0 / (12.0 - 1.0);
     int px, py;
     pixelOf(s, 1.0 * scale, 1.0 * scale, px, py);
     s.mouseX = px;

@@ -3,6 +3,10 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 int window = 0;
@@ -36,5 +40,11 @@ int glTestWindow() { return window; }
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new GlEnvironment(&argc, argv));
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // Check for leaks now, while the GL driver is still loaded: after it unloads, its own
+    // memory would look lost.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }

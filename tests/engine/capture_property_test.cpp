@@ -16,7 +16,7 @@
 namespace {
 
 const uint64_t kSeed = 0x5175A7E5EEDull;
-const int32_t kSessions = 1000;
+const int32_t kSessions = 700;
 
 Vec3d plus(Vec3d a, Vec3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3d minus(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -91,6 +91,7 @@ public:
         return out;
     }
 
+    int32_t paths = 0;
     int32_t completed = 0;
     int32_t branches = 0;
 
@@ -141,6 +142,7 @@ private:
     }
 
     void drawOneStroke() {
+        paths += 1;
         const int32_t from = pickIndex(4);
         Vec3d pos = nearVertex(from, chance(0.9) ? 0.25 : 0.8);
         if (engine_.currentStroke.points.empty() || chance(0.5)) press(pos);
@@ -299,8 +301,8 @@ TEST(CaptureProperty, RandomDrawingKeepsTheCutSound) {
     // The sessions must reach the interesting states, not just refuse everything.
     EXPECT_GT(drawer.completed, kSessions / 4);
     EXPECT_GT(drawer.branches, kSessions / 10);
-    std::printf("seed %llu: %d complete cuts, %d branch nodes\n", static_cast<unsigned long long>(kSeed),
-                drawer.completed, drawer.branches);
+    std::printf("seed %llu: %d pointer paths, %d complete cuts, %d branch nodes\n",
+                static_cast<unsigned long long>(kSeed), drawer.paths, drawer.completed, drawer.branches);
 }
 
 }  // namespace

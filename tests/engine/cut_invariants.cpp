@@ -294,6 +294,10 @@ std::string checkStrokeShape(const CutStroke& stroke, size_t firstSegment) {
             !inClosedFace(q, to, 1e-9)) {
             return describe("crossing step joins different surface points", 0, i);
         }
+        // Later stages map one copy onto the other by x -> 2 - x; that must land exactly.
+        const bool sameCopy = samePoint(p, q);
+        const bool mirrored = p.y == q.y && p.x == 2.0 - q.x && q.x == 2.0 - p.x;
+        if (!sameCopy && !mirrored) return describe("crossing step copies are not exact mirrors", 0, i);
     }
     return "";
 }

@@ -108,6 +108,10 @@ TEST(NetTopology, SegmentCrossingIsDirectedAndInclusive) {
         {"misses beyond the end", {1.5, 1}, {1.5, -1}, {0, 0}, {1, 0}, 0, {}},
         {"stops short", {0.5, 1}, {0.5, 0.5}, {0, 0}, {1, 0}, 0, {}},
         {"along the segment's line", {0.2, 0}, {0.8, 0}, {0, 0}, {1, 0}, 0, {}},
+        // Both side tests pass by rounding; the formula would put the crossing at s0, far away.
+        {"nearly along the line, far from the segment", {0.13192084247160765, 0.3123171487798276},
+         {0.15786378230023174, 0.373735987883939}, {0.5138767418398903, 1.216581973165034},
+         {0.8926178780699174, 2.113235978527776}, 0, {}},
         {"non-finite", {nan, 1}, {0.5, -1}, {0, 0}, {1, 0}, 0, {}},
     };
     for (const CrossingCase& c : cases) {
@@ -184,6 +188,37 @@ TEST(NetTopology, CrossBoundaryHitsEdgeCornersExactly) {
             EXPECT_EQ(r.P.y, c.P.y);
             EXPECT_EQ(r.Q.x, c.corner.x);
             EXPECT_EQ(r.Q.y, c.corner.y);
+        }
+    }
+}
+
+// The pipeline maps one copy of an edge point onto the other by x -> 2 - x; both ways
+// must land exactly on the copy that capture stored.
+TEST(NetTopology, CrossBoundaryCopiesMirrorExactly) {
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int32_t facePairs[4][2] = {{0, 2}, {2, 0}, {1, 3}, {3, 1}};
+    const Point2d corners[4][3] = {{{0, 0}, {1, 0}, {0, 1}},
+                                   {{1, 0}, {1, 1}, {0, 1}},
+                                   {{1, 0}, {2, 0}, {1, 1}},
+                                   {{2, 0}, {2, 1}, {1, 1}}};
+    const auto inFace = [&](int32_t f) {
+        double s = unit(rng), t = unit(rng);
+        if (s + t > 1.0) s = 1.0 - s, t = 1.0 - t;
+        const Point2d* k = corners[f];
+        return Point2d{k[0].x + s * (k[1].x - k[0].x) + t * (k[2].x - k[0].x),
+                       k[0].y + s * (k[1].y - k[0].y) + t * (k[2].y - k[0].y)};
+    };
+    for (const auto& pair : facePairs) {
+        for (int32_t i = 0; i < 3000; ++i) {
+            const Point2d p = inFace(pair[0]);
+            const Point2d q = inFace(pair[1]);
+            if (faceOfPoint(p) != pair[0] || faceOfPoint(q) != pair[1]) continue;
+            const BoundaryCrossing r = crossBoundary(p, q);
+            ASSERT_EQ(r.found, 1);
+            EXPECT_EQ(r.P.y, r.Q.y);
+            ASSERT_EQ(r.Q.x, 2.0 - r.P.x) << p.x << ", " << p.y << " -> " << q.x << ", " << q.y;
+            ASSERT_EQ(r.P.x, 2.0 - r.Q.x) << p.x << ", " << p.y << " -> " << q.x << ", " << q.y;
         }
     }
 }

@@ -142,9 +142,7 @@ Motion compose(const Motion& outer, const Motion& inner) {
 }
 
 Point2d flatPoint(const RegionPlacement& pl, const Motion& frame, Point2d net) {
-    const Point2d s{net.x + pl.netShift.x, net.y + pl.netShift.y};
-    return frame.apply({pl.matrix.m00 * s.x + pl.matrix.m01 * s.y + pl.centreShift.x,
-                        pl.matrix.m10 * s.x + pl.matrix.m11 * s.y + pl.centreShift.y});
+    return frame.apply(centredPoint(pl, net));
 }
 
 // Laid flat, a region and each of its children meet along the stretch that links them.
@@ -186,6 +184,16 @@ void checkFlatLayout(const CutEngine& engine, std::vector<std::string>& faults) 
 }
 
 }  // namespace
+
+Point2d centredPoint(const RegionPlacement& pl, Point2d net) {
+    const Point2d s{net.x + pl.netShift.x, net.y + pl.netShift.y};
+    return {pl.matrix.m00 * s.x + pl.matrix.m01 * s.y + pl.centreShift.x,
+            pl.matrix.m10 * s.x + pl.matrix.m11 * s.y + pl.centreShift.y};
+}
+
+Point2d inParentFrame(const RegionPlacement& child, Point2d net) {
+    return hingeMotion(child).apply(centredPoint(child, net));
+}
 
 ConsoleCapture::ConsoleCapture() : saved(std::cout.rdbuf(buffer.rdbuf())) {}
 

@@ -40,4 +40,10 @@ double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t);
 // line each, empty when there is none. `console` is the pipeline's report.
 std::vector<std::string> checkDevelopment(const CutEngine& engine, const std::string& console);
 
+// A region's net point in its centred frame: on the unit triangle centred at the origin.
+Point2d centredPoint(const RegionPlacement& placement, Point2d net);
+
+// A region's net point in its parent's centred frame, with the hinge between them flat.
+Point2d inParentFrame(const RegionPlacement& child, Point2d net);
+
 std::string readTextFile(const std::string& path);

@@ -107,6 +107,38 @@ TEST(PipelineCuts, CutWithTwoBranchNodes) {
     EXPECT_EQ(d.engine.nodes[5].pos.y, d.engine.branchPoints[1].y);
 }
 
+// Three strokes into vertex 3, the last one released 0.013 from it: every stroke ends at the
+// vertex itself, with no branch node on top of it.
+TEST(PipelineCuts, StarIntoOneVertex) {
+    const Developed d = develop({
+        {{0, 0}, {0.3, 0.3}, {0.6, 0.55}, {0.95, 0.97}},
+        {{1, 0}, {1.1, 0.4}, {1.05, 0.9}, {1.01, 0.985}},
+        {{2, 1}, {1.8, 0.95}, {1.4, 0.9}, {1.05, 0.99}},
+    });
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(d.engine.branchCount, 0);
+    EXPECT_EQ(d.engine.nodeDegree[3], 3);
+    for (const CutStroke& s : d.engine.strokes) {
+        EXPECT_EQ(s.points.back().x, 1.0);
+        EXPECT_EQ(s.points.back().y, 1.0);
+    }
+    expectSoundDevelopment(d);
+}
+
+// The first move of the second stroke, from vertex 0, crosses the first stroke near vertex 0
+// and is refused; the stroke goes on from the vertex.
+TEST(PipelineCuts, FirstMoveCrossingAStrokeIsRefused) {
+    const Developed d = develop({
+        {{0, 0.98}, {0.3, 0.5}, {0.2, 0.1}, {0.02, 0.08}},
+        {{0, 0}, {0.1, 0.1}, {0.5, 0.05}, {0.6, 0.3}, {0.7, 0.45}, {0.95, 0.97}},
+        {{1, 0}, {1.3, 0.3}, {1.05, 0.9}, {1.02, 0.97}},
+    });
+    ASSERT_EQ(d.drawn.pointResults.size(), 14u);
+    EXPECT_EQ(d.drawn.pointResults[5], 0);
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    expectSoundDevelopment(d);
+}
+
 // Without the region-search mend this cut loses a quarter of the surface.
 TEST(PipelineCuts, StrokeFromAnEdgePointToTheNextCorner) {
     const Developed d = develop({

@@ -281,22 +281,6 @@ const FaceCorner faceCorners[4][3] = {
     {{{2, 0}, 0}, {{2, 1}, 2}, {{1, 1}, 3}},
 };
 
-Point2d rotate(Point2d p, double angle) {
-    return {p.x * std::cos(angle) - p.y * std::sin(angle), p.x * std::sin(angle) + p.y * std::cos(angle)};
-}
-
-Point2d centred(const RegionPlacement& pl, Point2d net) {
-    const Point2d s{net.x + pl.netShift.x, net.y + pl.netShift.y};
-    return {pl.matrix.m00 * s.x + pl.matrix.m01 * s.y + pl.centreShift.x,
-            pl.matrix.m10 * s.x + pl.matrix.m11 * s.y + pl.centreShift.y};
-}
-
-// A child's net point in its parent's centred frame with every hinge flat.
-Point2d inParentFrame(const RegionPlacement& child, Point2d net) {
-    const Point2d q = rotate(centred(child, net), -child.childTurn);
-    return rotate({q.x, q.y + 2 * child.hingeOffset}, -child.parentTurn);
-}
-
 double side(Point2d a, Point2d b, Point2d p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
 TEST(SetPlacement, FlatHingeLaysTheSharedEdgeOnTheParentsCopy) {
@@ -323,7 +307,7 @@ TEST(SetPlacement, EveryFacePairHingesOnItsSharedEdge) {
         EXPECT_EQ(parent.childTurn, 0.0);
         // the parent's own corners land on the unit triangle, centred
         Point2d parentCorner[3];
-        for (int k = 0; k < 3; ++k) parentCorner[k] = centred(parent, faceCorners[pf][k].net);
+        for (int k = 0; k < 3; ++k) parentCorner[k] = centredPoint(parent, faceCorners[pf][k].net);
         for (int32_t cf = 0; cf < 4; ++cf) {
             if (cf == pf) continue;
             RegionPlacement child;
@@ -362,7 +346,7 @@ TEST(SetPlacement, FaceMatricesMapEachNetTriangleOntoTheUnitTriangle) {
         RegionPlacement p;
         p.setPlacement(f, f);
         for (int k = 0; k < 3; ++k) {
-            const Point2d q = centred(p, faceCorners[f][k].net);
+            const Point2d q = centredPoint(p, faceCorners[f][k].net);
             bool hit = false;
             for (const Point2d& u : unit) hit = hit || (std::fabs(q.x - u.x) < 1e-12 && std::fabs(q.y - u.y) < 1e-12);
             EXPECT_TRUE(hit) << "face " << f << " corner " << k;

@@ -3,9 +3,16 @@
 
 #include <array>
 
+#include <GL/glu.h>
+
+#include <cmath>
+
 #include "app/startup.h"
+#include "developments.h"
+#include "matrix_sink.h"
 #include "render/frame.h"
 #include "render/piece.h"
+#include "render/spread_anim.h"
 
 namespace {
 
@@ -82,6 +89,49 @@ TEST(FirstFrame, HiddenRecutButtonIsNotDrawn) {
     drawFrame(s, engine, 1000);
     glFinish();
     expectNear(pixelAt(430, 25), {230, 230, 230}, 2, "hidden recut button");
+}
+
+// Once every copy has landed, the middle of the lattice is covered: no background shows
+// through between the copies' faces.
+TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
+    for (unsigned seed : {21u, 22u}) {
+        startFrameState();
+        static SceneState s;
+        CutEngine engine;
+        ASSERT_TRUE(developRandomCut(engine, seed, anyDevelopment));
+        // Cut lines drawn before a neighbouring copy keep it from covering their pixels; only
+        // the faces are under test here.
+        for (CutRegion& region : engine.regions) region.edges.clear();
+        fillTexture(s.faceTextures[0], 0xFF0000FFu);
+        SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
+        s.animClock = static_cast<int32_t>(std::lround(3.141592653589793 / 2 * schedule.count / 0.002));
+        s.lastTick = 5000;
+        drawFrame(s, engine, 5000);
+        glFinish();
+
+        MatrixSink centre(engine);
+        walkPiece(centre, s, engine, 0.0, 0, 0, slideTransform(s.animClock).shift, 0.4);
+        double cx = 0, cy = 0, cz = 0;
+        const std::vector<Vec3d>& outline = centre.drawn[0].outline;
+        for (const Vec3d& p : outline) {
+            cx += p.x / outline.size();
+            cy += p.y / outline.size();
+            cz += p.z / outline.size();
+        }
+        GLdouble model[16], projection[16], wx, wy, wz;
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        ASSERT_TRUE(gluProject(cx, cy, cz, model, projection, viewport, &wx, &wy, &wz));
+        int background = 0;
+        for (int y = -25; y <= 25; ++y)
+            for (int x = -25; x <= 25; ++x) {
+                Rgb p = pixelAt(static_cast<int>(wx) + x, 479 - static_cast<int>(wy) + y);
+                background += std::abs(p[0] - 230) <= 2 && std::abs(p[1] - 230) <= 2;
+            }
+        EXPECT_EQ(background, 0) << "seed " << seed << " centre " << wx << "," << wy;
+    }
 }
 
 }  // namespace

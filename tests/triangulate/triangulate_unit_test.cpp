@@ -173,4 +173,20 @@ TEST(ConstrainedDelaunay, CollinearOutlineGivesNoTriangles) {
     EXPECT_TRUE(triangles.empty());
 }
 
+TEST(ConstrainedDelaunay, NestingStopsWhenCavitiesStopShrinking) {
+    // Three nearly coincident points and crossing constraints: every recovery hands the same
+    // four points down again, which used to recurse until the stack ran out.
+    const std::vector<Point2d> points = {{0.75000000000018141, 5.1106614011084499e-14},
+                                         {0.25000000000020484, 4.7118776392964949e-14},
+                                         {0.25000000000007933, 7.8588055115865425e-13},
+                                         {0.25000000000066186, 2.3977110973608497e-13}};
+    const std::vector<IndexPair> edges = {{2, 1}, {0, 3}, {3, 2}, {1, 0}};
+    Triangles triangles;
+    ConstrainedDelaunay(points, edges, triangles, ConstrainedDelaunay::Completion::asBuilt);
+    EXPECT_LE(triangles.size(), 2u);
+    for (const IndexTriple& t : triangles) {
+        EXPECT_TRUE(t.a >= 0 && t.b >= 0 && t.c >= 0 && t.a < 4 && t.b < 4 && t.c < 4);
+    }
+}
+
 }  // namespace

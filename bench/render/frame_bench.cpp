@@ -1,0 +1,86 @@
+// Frame time of the spread under the GL the machine has (Mesa's software renderer under Xvfb
+// in CI), against a frame that draws only the solid. Run under a display, e.g. xvfb-run.
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "app/startup.h"
+#include "developments.h"
+#include "render/frame.h"
+#include "render/spread_anim.h"
+
+namespace {
+
+struct BenchState : AppState {
+    BenchState() {
+        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
+    }
+};
+
+BenchState* state = nullptr;
+
+void solidTexture(Velmar::Texture& t) {
+    t.allocate(256, 128);
+    t.fill(0xFF3080E0u);
+    t.upload(GL_REPEAT, GL_LINEAR);
+}
+
+bool hasWideRange(const CutEngine& e) {
+    return (e.tileRange[2] - e.tileRange[0]) + (e.tileRange[3] - e.tileRange[1]) >= 3;
+}
+
+// Draws frames at a fixed clock: `landed` puts every copy in the lattice, otherwise two
+// copies are in flight over a partly landed lattice.
+void runFrames(benchmark::State& bench, const CutEngine& engine, bool landed) {
+    SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
+    const double quarter = 3.141592653589793 / 2 * schedule.count / 0.002;
+    const int32_t clock = static_cast<int32_t>(std::lround(landed ? quarter : quarter / 2));
+    for (auto _ : bench) {
+        state->animClock = clock;
+        state->lastTick = 1000;
+        drawFrame(*state, engine, 1000);
+        glFinish();
+    }
+    bench.counters["copies"] = engine.regions.empty() ? 0 : schedule.count;
+    bench.counters["fps"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_SolidOnly(benchmark::State& bench) {
+    CutEngine engine;
+    runFrames(bench, engine, true);
+}
+
+void BM_Spread(benchmark::State& bench) {
+    CutEngine engine;
+    const bool wide = bench.range(0) == 1;
+    if (!developRandomCut(engine, 7, wide ? hasWideRange : anyDevelopment)) {
+        bench.SkipWithError("no development");
+        return;
+    }
+    runFrames(bench, engine, bench.range(1) == 1);
+}
+
+BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// (narrow or wide tile range, in flight or landed)
+BENCHMARK(BM_Spread)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->ArgNames({"wide", "landed"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitWindowSize(640, 480);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutCreateWindow("Quorlin frame benchmark");
+    static BenchState benchState;
+    state = &benchState;
+    solidTexture(state->faceTextures[0]);
+    glViewport(0, 0, 640, 480);
+    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    setViewAndCamera(640, 480, 20.0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

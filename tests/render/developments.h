@@ -1,0 +1,27 @@
+#pragma once
+// Real developments for the drawing tests: random cuts drawn as a user draws them, run
+// through the whole pipeline.
+#include <random>
+
+#include "engine/cut_engine.h"
+#include "tests/pipeline/development_check.h"
+#include "tests/pipeline/user_cuts.h"
+
+// Draws random cuts with the seed until one that satisfies `wanted` is developed.
+template <typename Wanted>
+bool developRandomCut(CutEngine& engine, unsigned seed, Wanted wanted) {
+    std::mt19937 rng(seed);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        engine.resetEngine();
+        if (drawRandomCut(engine, rng).empty()) continue;
+        ConsoleCapture quiet;
+        if (engine.buildDevelopment() == 1 && !engine.regions.empty() && wanted(engine)) return true;
+    }
+    return false;
+}
+
+inline bool anyDevelopment(const CutEngine&) { return true; }
+inline bool withBranches(const CutEngine& e) { return e.branchCount > 0; }
+inline bool wideTileRange(const CutEngine& e) {
+    return e.tileRange[0] != 0 || e.tileRange[1] != 0 || e.tileRange[2] != 0 || e.tileRange[3] != 0;
+}
