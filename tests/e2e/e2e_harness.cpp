@@ -135,7 +135,9 @@ void appendMove(std::vector<std::string>& args, const ProgramRun& run, Pixel p) 
 }  // namespace
 
 Rgb pixelAt(const Picture& picture, Pixel p) {
-    size_t i = (static_cast<size_t>(p.y) * picture.width + p.x) * 3;
+    // Points just off the picture read its edge.
+    int x = std::clamp(p.x, 0, picture.width - 1), y = std::clamp(p.y, 0, picture.height - 1);
+    size_t i = (static_cast<size_t>(y) * picture.width + x) * 3;
     return {picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
 }
 
@@ -379,11 +381,15 @@ void moveWindowAside(ProgramRun& run) {
     runTool({"xdotool", "windowmove", "--sync", run.window, xdotoolNumber(x), xdotoolNumber(y)}, nullptr, 5000);
 }
 
-bool resizeWindow(ProgramRun& run, int width, int height) {
+void setWindowSize(ProgramRun& run, int width, int height) {
     runTool({"xdotool", "windowsize", "--sync", run.window, xdotoolNumber(width), xdotoolNumber(height)}, nullptr, 5000);
     run.view.width = width;
     run.view.height = height;
     moveWindowAside(run);
+}
+
+bool resizeWindow(ProgramRun& run, int width, int height) {
+    setWindowSize(run, width, height);
     Picture picture;
     return waitForFrame(run, picture);
 }
@@ -425,8 +431,9 @@ bool waitForFrame(const ProgramRun& run, Picture& picture) {
     return waitForPicture(
         run,
         [&](const Picture& p) {
-            return p.width == view.width && p.height == view.height && !offBackground(pixelAt(p, {1, p.height - 2})) &&
-                   !offBackground(pixelAt(p, {p.width - 2, p.height - 2}));
+            // Nothing the program draws reaches the top left corner: the buttons stay right of
+            // it, the spread and the solid below it.
+            return p.width == view.width && p.height == view.height && !offBackground(pixelAt(p, {1, 1}));
         },
         30000, picture);
 }

@@ -64,6 +64,8 @@ std::string sanitizerReports(const std::string& text);
 
 // Moves the window out of the screen's top left corner, where test helpers open their own.
 void moveWindowAside(ProgramRun& run);
+// Resizes the window (and moves it aside again).
+void setWindowSize(ProgramRun& run, int width, int height);
 // Resizes the window and waits until the program draws at the new size.
 bool resizeWindow(ProgramRun& run, int width, int height);
 
@@ -71,7 +73,7 @@ Picture capture(const ProgramRun& run);
 // Captures until `ready` holds or the time runs out; `picture` is the last capture.
 bool waitForPicture(const ProgramRun& run, const std::function<bool(const Picture&)>& ready, int timeoutMs,
                     Picture& picture);
-// Waits for a frame at the view's size showing the background in the lower corners.
+// Waits for a frame at the view's size, drawn (the background shows in its top left corner).
 bool waitForFrame(const ProgramRun& run, Picture& picture);
 // Polls a condition on the program (not its picture) until it holds or the time runs out.
 bool waitFor(const std::function<bool()>& ready, int timeoutMs);

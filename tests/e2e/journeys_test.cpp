@@ -183,7 +183,7 @@ protected:
         // Copies leave the solid one after another and land behind it.
         std::vector<Box> notCopies{solidArea(slid), buttonStrip(run.view)};
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return offBackgroundOutside(q, notCopies) > 400; }, developmentTimeoutMs, p))
+            run, [&](const Picture& q) { return offBackgroundOutside(q, notCopies) > 400; }, showTimeoutMs, p))
             << "no copies of the development appeared";
     }
 

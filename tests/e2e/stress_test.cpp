@@ -103,8 +103,12 @@ protected:
         typeKey(run, keys[uniform(0, 6)]);
     }
 
+    // Mostly sizes a person works with, now and then a window shrunk to almost nothing.
     void resize() {
-        resizeWindow(run, uniform(320, 1000), uniform(240, 760));
+        if (chance(0.15))
+            setWindowSize(run, uniform(1, 40), uniform(1, 30));
+        else
+            resizeWindow(run, uniform(320, 1000), uniform(240, 760));
     }
 
     void randomAction() {
