@@ -58,12 +58,14 @@ void BM_Spread(benchmark::State& bench) {
         bench.SkipWithError("no development");
         return;
     }
+    if (bench.range(0) == 2)
+        for (CutRegion& r : engine.regions) r.edges.clear();
     runFrames(bench, engine, bench.range(1) == 1);
 }
 
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 // (narrow or wide tile range, in flight or landed)
-BENCHMARK(BM_Spread)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+BENCHMARK(BM_Spread)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 1})
     ->ArgNames({"wide", "landed"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
