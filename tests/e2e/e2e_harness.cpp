@@ -390,7 +390,11 @@ bool resizeWindow(ProgramRun& run, int width, int height) {
 
 Picture capture(const ProgramRun& run) {
     std::string data;
-    if (!runTool({"/usr/bin/import", "-silent", "-window", run.window, "-depth", "8", "ppm:-"}, &data)) return {};
+    Clock::time_point started = Clock::now();
+    if (!runTool({"/usr/bin/import", "-silent", "-window", run.window, "-depth", "8", "ppm:-"}, &data, 5000)) {
+        std::printf("capturing window %s failed after %d ms\n", run.window.c_str(), msSince(started));
+        return {};
+    }
     Picture picture = parsePpm(data);
     // The last capture stays on disk, to look at when a test fails.
     if (picture.width > 0) std::ofstream(run.dir + "/last-capture.ppm", std::ios::binary) << data;

@@ -1,6 +1,7 @@
 // A couple of minutes of seeded random mouse and key input: drags everywhere, strokes between
 // vertices, rotations, button clicks, resets, resizes, the keys r n d Escape and others.
 // Afterwards the program must still run, answer, and have no sanitizer report.
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -50,6 +51,24 @@ protected:
         dragAlong(run, LeftMouse, projectPath(run.view, path), true, !chance(0.1));
     }
 
+    // A whole cut, as drawThreeStrokeCut does it but on whatever faces turn to the eye: two
+    // strokes in one face (shallow enough not to cross), one into a neighbouring face.
+    void plannedCut() {
+        int face = randomFrontFace();
+        if (face < 0) return;
+        if (chance(0.5)) typeKey(run, "r");
+        int a = faceVertex(face, 0), b = faceVertex(face, 1), c = faceVertex(face, 2), d = 6 - a - b - c;
+        std::vector<std::vector<V3>> strokes{strokeInFace(run.view, face, a, b, uniformReal(0.1, 0.3)),
+                                             strokeInFace(run.view, face, b, c, uniformReal(0.1, 0.3))};
+        for (int from : {a, b, c}) {
+            int other = frontFaceWith(run.view, from, d);
+            if (other < 0) continue;
+            strokes.push_back(strokeInFace(run.view, other, from, d, uniformReal(0.1, 0.6)));
+            break;
+        }
+        for (const std::vector<V3>& stroke : strokes) dragAlong(run, LeftMouse, projectPath(run.view, stroke));
+    }
+
     void randomDrag() {
         std::vector<Pixel> path{anywhere(0)};
         for (int n = uniform(1, 4); n > 0; --n) path.push_back(anywhere(40));
@@ -90,7 +109,9 @@ protected:
 
     void randomAction() {
         int pick = uniform(0, 99);
-        if (pick < 35)
+        if (pick < 8)
+            plannedCut();
+        else if (pick < 35)
             strokeAttempt();
         else if (pick < 50)
             randomDrag();
@@ -119,7 +140,10 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(programAlive(run)) << "the program died after " << actions << " actions";
-    std::printf("%d random actions\n", actions);
+    std::vector<std::string> lines = splitLines(programOutput(run));
+    auto errors = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("error: ", 0) == 0; });
+    std::printf("%d random actions; the console shows %d developments and %d error lines\n", actions,
+                static_cast<int>(std::count(lines.begin(), lines.end(), "offset")), static_cast<int>(errors));
 
     // Back to a known state: the first size, no cut.
     ASSERT_TRUE(resizeWindow(run, 640, 480));
