@@ -1,31 +1,48 @@
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "render/piece.h"
 
 namespace {
 
+// Interleaved texture coordinates and vertices, rebuilt for every region drawn: one array
+// call per region instead of one call per vertex.
+std::vector<float>& scratchArray() {
+    static std::vector<float> scratch;
+    return scratch;
+}
+
 void regionTriangles(const CutRegion& region) {
     const std::vector<Point2d>& outline = region.outline;
-    glBegin(GL_TRIANGLES);
+    std::vector<float>& data = scratchArray();
+    data.clear();
     for (const IndexTriple& t : region.triangles) {
         // Sent as t0, t2, t1: the callers' face culling is set for this winding.
         for (int32_t corner : {t.a, t.c, t.b}) {
             const Point2d& p = outline[corner];
-            glTexCoord2d(p.x / 2.0, 1.0 - p.y);
-            glVertex3d(p.x, p.y, 0.0);
+            data.insert(data.end(), {static_cast<float>(p.x / 2.0), static_cast<float>(1.0 - p.y),
+                                     static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
         }
     }
-    glEnd();
+    if (data.empty()) return;
+    glInterleavedArrays(GL_T2F_V3F, 0, data.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / 5));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void regionCutLines(const CutRegion& region) {
     const std::vector<Point2d>& outline = region.outline;
-    glBegin(GL_LINES);
-    for (const IndexPair& e : region.edges) {
-        glVertex3d(outline[e.a].x, outline[e.a].y, 0.0);
-        glVertex3d(outline[e.b].x, outline[e.b].y, 0.0);
-    }
-    glEnd();
+    std::vector<float>& data = scratchArray();
+    data.clear();
+    for (const IndexPair& e : region.edges)
+        for (int32_t end : {e.a, e.b})
+            data.insert(data.end(), {static_cast<float>(outline[end].x), static_cast<float>(outline[end].y), 0.0f});
+    if (data.empty()) return;
+    glInterleavedArrays(GL_V3F, 0, data.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 class GlPieceSink : public PieceSink {

@@ -26,10 +26,6 @@ void solidTexture(Velmar::Texture& t) {
     t.upload(GL_REPEAT, GL_LINEAR);
 }
 
-bool hasWideRange(const CutEngine& e) {
-    return (e.tileRange[2] - e.tileRange[0]) + (e.tileRange[3] - e.tileRange[1]) >= 3;
-}
-
 // Draws frames at a fixed clock: `landed` puts every copy in the lattice, otherwise two
 // copies are in flight over a partly landed lattice.
 void runFrames(benchmark::State& bench, const CutEngine& engine, bool landed) {
@@ -51,20 +47,30 @@ void BM_SolidOnly(benchmark::State& bench) {
     runFrames(bench, engine, true);
 }
 
+// A real development drawn as a user draws it. Its tile range only sets the size of the
+// lattice, so it is widened to (-1, 0, 2, 1) for the 54-copy lattice that wider cuts produce.
 void BM_Spread(benchmark::State& bench) {
     CutEngine engine;
-    const bool wide = bench.range(0) == 1;
-    if (!developRandomCut(engine, 7, wide ? hasWideRange : anyDevelopment)) {
+    if (!developRandomCut(engine, 7, anyDevelopment)) {
         bench.SkipWithError("no development");
         return;
     }
+    if (bench.range(0) == 54) {
+        const int32_t wide[4] = {-1, 0, 2, 1};
+        for (int k = 0; k < 4; ++k) engine.tileRange[k] = wide[k];
+    }
+    if (bench.range(2) == 0)
+        for (CutRegion& r : engine.regions) r.edges.clear();
     runFrames(bench, engine, bench.range(1) == 1);
 }
 
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-// (narrow or wide tile range, in flight or landed)
-BENCHMARK(BM_Spread)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
-    ->ArgNames({"wide", "landed"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Spread)
+    ->ArgsProduct({{30, 54}, {0, 1}, {1}})
+    ->Args({54, 1, 0})
+    ->ArgNames({"copies", "landed", "cutlines"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
