@@ -299,19 +299,19 @@ pid_t launch(const std::string& dir) {
     _exit(127);
 }
 
-std::string firstWord(const std::string& text) {
-    std::istringstream in(text);
-    std::string word;
-    in >> word;
-    return word;
+std::vector<std::string> visibleQuorlinWindows() {
+    std::string out;
+    runTool({"xdotool", "search", "--onlyvisible", "--name", "^Quorlin$"}, &out, 5000);
+    std::istringstream in(out);
+    std::vector<std::string> windows;
+    for (std::string id; in >> id;) windows.push_back(id);
+    return windows;
 }
 
-}  // namespace
-
-namespace {
-
-// Starts the program once and waits for its window, or for its end.
+// Starts the program once and waits for its window, or for its end. The window names no
+// process, so it is the window titled Quorlin that was not there before.
 bool launchAndFindWindow(ProgramRun& run) {
+    std::vector<std::string> others = visibleQuorlinWindows();
     run.ended = false;
     run.window.clear();
     run.pid = launch(run.dir);
@@ -320,9 +320,8 @@ bool launchAndFindWindow(ProgramRun& run) {
     return waitFor(
         [&] {
             if (!programAlive(run)) return true;
-            std::string out;
-            runTool({"xdotool", "search", "--onlyvisible", "--name", "^Quorlin$"}, &out, 5000);
-            run.window = firstWord(out);
+            for (const std::string& id : visibleQuorlinWindows())
+                if (std::find(others.begin(), others.end(), id) == others.end()) run.window = id;
             return !run.window.empty();
         },
         60000);

@@ -180,6 +180,7 @@ protected:
             },
             showTimeoutMs, p))
             << "the solid did not move to the upper left";
+        EXPECT_LT(offBackgroundShare(p, buttonBox(run.view, Recut)), 0.02) << "the recut button still shows";
         // Copies leave the solid one after another and land behind it.
         std::vector<Box> notCopies{solidArea(slid), buttonStrip(run.view)};
         EXPECT_TRUE(waitForPicture(

@@ -3,6 +3,7 @@
 // Afterwards the program must still run, answer, and have no sanitizer report.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -10,7 +11,11 @@
 
 namespace {
 
-constexpr unsigned stressSeed = 20240611;
+// QUORLIN_STRESS_SEED picks another seed, to explore or to replay a failure.
+unsigned stressSeed() {
+    const char* seed = std::getenv("QUORLIN_STRESS_SEED");
+    return seed && *seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 20240611u;
+}
 constexpr int stressSeconds = 110;
 
 class Stress : public ProgramTest {
@@ -131,11 +136,11 @@ protected:
             resize();
     }
 
-    std::mt19937 rng{stressSeed};
+    std::mt19937 rng{stressSeed()};
 };
 
 TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
-    SCOPED_TRACE("seed " + std::to_string(stressSeed));
+    SCOPED_TRACE("seed " + std::to_string(stressSeed()));
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(stressSeconds);
     int actions = 0;
     while (std::chrono::steady_clock::now() < end && programAlive(run)) {
