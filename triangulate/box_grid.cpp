@@ -78,20 +78,6 @@ void BoxGrid::insert(int32_t id, double x0, double y0, double x1, double y1) {
     });
 }
 
-void BoxGrid::insertDisk(int32_t id, double cx, double cy, double radius) {
-    const auto extent = [&](double low, double high, double& minX, double& maxX) {
-        const double dy = std::max({0.0, low - cy, cy - high});
-        if (dy > radius) return;
-        const double half = std::sqrt(radius * radius - dy * dy);
-        minX = cx - half;
-        maxX = cx + half;
-    };
-    const double reach = radius + slack;
-    insertRows(id, {cx - reach, cy - reach, cx + reach, cy + reach}, [&](const auto& span) {
-        forEachRow(cy - radius, cy + radius, slack, extent, span);
-    });
-}
-
 void BoxGrid::insertConvex(int32_t id, const Point2d* corners, int count, double margin) {
     double box[4] = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (int k = 1; k < count; ++k) {

@@ -1,6 +1,6 @@
 #pragma once
 // A uniform grid of ids, for finding triangles near a point or a segment. An item is entered
-// in every cell its box, disk or widened convex outline may touch; items that are not finite or
+// in every cell its box or widened convex outline may touch; items that are not finite or
 // would take too many cells go to one list that every query sees. Entries of removed items are
 // dropped lazily when a query passes them. Cells at the border reach out to infinity.
 #include <cstddef>
@@ -14,9 +14,8 @@ public:
     // About `cellTarget` square cells over the box (minX, minY)-(maxX, maxY).
     BoxGrid(double minX, double minY, double maxX, double maxY, size_t cellTarget);
 
-    // A box, a closed disk, a triangle or segment (count 3 or 2) widened by `margin`.
+    // A box, or a triangle or segment (count 3 or 2) widened by `margin`.
     void insert(int32_t id, double x0, double y0, double x1, double y1);
-    void insertDisk(int32_t id, double cx, double cy, double radius);
     void insertConvex(int32_t id, const Point2d* corners, int count, double margin);
 
     // Visits every live id whose box may contain the point; each at most once.

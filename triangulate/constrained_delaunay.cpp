@@ -13,6 +13,9 @@ namespace {
 // Up to this many points, testing every triangle costs less than keeping a grid.
 constexpr int32_t kFewPoints = 12;
 
+// Circle boxes on a coarser grid take fewer cells each, which outweighs the extra tests.
+constexpr size_t kPointsPerCircleCell = 2;
+
 // Cavities normally shrink at every nesting, and real outlines never nest more than a few
 // levels. Crossing constraints around nearly coincident points can hand the same cavity down
 // forever; past this depth a cavity side is left open instead.
@@ -34,12 +37,13 @@ Bounds boundsOf(const std::vector<TriVertex>& vertices, int32_t n) {
 }
 
 // Every point whose in-circle test can succeed lies in this disk around the circle's centre:
-// the test's squared distance bounds the true one up to rounding.
+// the test's squared distance bounds the true one up to rounding. The disk's bounding box is
+// entered: a few more candidates cost less than finding the exact cells.
 void indexCircle(BoxGrid& grid, int32_t id, const TriCircle& c) {
     if (c.flat || std::isnan(c.cx) || std::isnan(c.cy) || std::isnan(c.r2)) return;  // never true
     const double h = std::sqrt(c.r2 + 1e-10) * (1.0 + 1e-9) +
                      1e-12 * (std::fabs(c.cx) + std::fabs(c.cy)) + 1e-300;
-    grid.insertDisk(id, c.cx, c.cy, h);
+    grid.insert(id, c.cx - h, c.cy - h, c.cx + h, c.cy + h);
 }
 
 // How far from a triangle a constraint can be and still be reported as crossing it. The
@@ -116,7 +120,7 @@ bool ConstrainedDelaunay::segmentCrossesTriangle(int32_t a, int32_t b, int32_t c
 void ConstrainedDelaunay::insertPoints(int32_t n) {
     const bool few = n <= kFewPoints;
     const Bounds b = boundsOf(vertices, n);
-    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n));
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n) / kPointsPerCircleCell);
     TriangleSlots slots(triangles);
     std::vector<TriCircle> circles;  // per triangle id
     // Each insertion replaces a few triangles by a few more: about six ids per point.
@@ -133,6 +137,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     const auto alive = [&slots](int32_t id) { return slots.alive(id); };
     std::vector<int32_t> bad;
     std::vector<IndexPair> edges;
+    EdgeCanceller canceller;
     for (int32_t v = 0; v < n; ++v) {
         const Point2d p = pointOf(vertices[v]);
         bad.clear();
@@ -146,7 +151,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         }
         edges.clear();
         slots.removeInScanOrder(bad, edges);
-        cancelPairedEdges(edges, false);
+        canceller.cancelPairs(edges, false);
         for (const IndexPair& e : edges) {
             if (e.a >= 0 && e.b >= 0) track(slots.add({e.a, e.b, v}));
         }
@@ -188,6 +193,7 @@ void ConstrainedDelaunay::recoverConstraints() {
     const auto alive = [&slots](int32_t id) { return slots.alive(id); };
     std::vector<int32_t> crossed;
     std::vector<IndexPair> edges;
+    EdgeCanceller canceller;
     std::vector<int32_t> cavity;
     std::vector<IndexTriple> added;
     int32_t stamp = 0;
@@ -209,7 +215,7 @@ void ConstrainedDelaunay::recoverConstraints() {
         if (crossed.empty()) continue;
         edges.clear();
         slots.removeInScanOrder(crossed, edges);
-        cancelPairedEdges(edges, true);
+        canceller.cancelPairs(edges, true);
         cavity.clear();
         size_t k = 0;
         while (k < edges.size()) {
