@@ -42,65 +42,18 @@ void BoxGrid::addToCell(size_t cell, int32_t id) {
     heads[cell] = at;
 }
 
-int BoxGrid::clampCell(double t, int count) {
-    if (!(t > 0.0)) return 0;
-    if (t >= double(count - 1)) return count - 1;
-    return int(t);
-}
-
-// `rows(span)` calls span(row, first, last) for every row the item touches; `box` is its
-// bounding box, which settles most items without counting their cells first.
-template <class Rows>
-void BoxGrid::insertRows(int32_t id, const double (&box)[4], const Rows& rows) {
-    for (const double v : box) {
-        if (!std::isfinite(v)) {
-            wide.push_back(id);
-            return;
-        }
-    }
-    const long boxCells = long(cellX(box[2]) - cellX(box[0]) + 1) * long(cellY(box[3]) - cellY(box[1]) + 1);
-    if (boxCells > maxCellsPerItem) {
-        long total = 0;
-        rows([&total](int, int first, int last) { total += last - first + 1; });
-        if (total > maxCellsPerItem) {
-            wide.push_back(id);
-            return;
-        }
-    }
-    rows([&](int row, int first, int last) {
-        for (int i = first; i <= last; ++i) addToCell(size_t(row) * nx + i, id);
-    });
-}
-
 void BoxGrid::insert(int32_t id, double x0, double y0, double x1, double y1) {
-    insertRows(id, {x0, y0, x1, y1}, [&](const auto& span) {
-        for (int row = cellY(y0); row <= cellY(y1); ++row) span(row, cellX(x0), cellX(x1));
-    });
-}
-
-void BoxGrid::insertDisk(int32_t id, double cx, double cy, double radius) {
-    const auto extent = [&](double low, double high, double& minX, double& maxX) {
-        const double dy = std::max({0.0, low - cy, cy - high});
-        if (dy > radius) return;
-        const double half = std::sqrt(radius * radius - dy * dy);
-        minX = cx - half;
-        maxX = cx + half;
-    };
-    const double reach = radius + slack;
-    insertRows(id, {cx - reach, cy - reach, cx + reach, cy + reach}, [&](const auto& span) {
-        forEachRow(cy - radius, cy + radius, slack, extent, span);
-    });
-}
-
-void BoxGrid::insertConvex(int32_t id, const Point2d* corners, int count, double margin) {
-    double box[4] = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (int k = 1; k < count; ++k) {
-        box[0] = std::min(box[0], corners[k].x);
-        box[1] = std::min(box[1], corners[k].y);
-        box[2] = std::max(box[2], corners[k].x);
-        box[3] = std::max(box[3], corners[k].y);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+        wide.push_back(id);
+        return;
     }
-    const double reach = margin + slack;
-    insertRows(id, {box[0] - reach, box[1] - reach, box[2] + reach, box[3] + reach},
-               [&](const auto& span) { forEachConvexRow(corners, count, margin, span); });
+    const int firstColumn = cellX(x0), lastColumn = cellX(x1);
+    const int firstRow = cellY(y0), lastRow = cellY(y1);
+    if (long(lastColumn - firstColumn + 1) * long(lastRow - firstRow + 1) > maxCellsPerItem) {
+        wide.push_back(id);
+        return;
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int i = firstColumn; i <= lastColumn; ++i) addToCell(size_t(row) * nx + i, id);
+    }
 }

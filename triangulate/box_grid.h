@@ -1,7 +1,7 @@
 #pragma once
 // A uniform grid of ids, for finding triangles near a point or a segment. An item is entered
-// in every cell its box, disk or widened convex outline may touch; items that are not finite or
-// would take too many cells go to one list that every query sees. Entries of removed items are
+// in every cell its box touches; items that are not finite or would take too many cells go to
+// one list that every query sees. Entries of removed items are
 // dropped lazily when a query passes them. Cells at the border reach out to infinity.
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +14,8 @@ public:
     // About `cellTarget` square cells over the box (minX, minY)-(maxX, maxY).
     BoxGrid(double minX, double minY, double maxX, double maxY, size_t cellTarget);
 
-    // A box, a closed disk, a triangle or segment (count 3 or 2) widened by `margin`.
+    // The box (x0, y0)-(x1, y1).
     void insert(int32_t id, double x0, double y0, double x1, double y1);
-    void insertDisk(int32_t id, double cx, double cy, double radius);
-    void insertConvex(int32_t id, const Point2d* corners, int count, double margin);
 
     // Visits every live id whose box may contain the point; each at most once.
     template <class Alive, class Visit>
@@ -40,7 +38,11 @@ private:
     // Monotone in the coordinate and clamped to the grid, so box and point queries agree.
     int cellX(double x) const { return clampCell((x - originX) * inverseSize, nx); }
     int cellY(double y) const { return clampCell((y - originY) * inverseSize, ny); }
-    static int clampCell(double t, int count);
+    static int clampCell(double t, int count) {
+        if (!(t > 0.0)) return 0;
+        if (t >= double(count - 1)) return count - 1;
+        return int(t);
+    }
     // For every row of cells between minY and maxY (widened): `extent` gives the shape's x
     // extent within the row's band, `span` gets the row and its first and last cell.
     template <class Extent, class Span>
@@ -49,11 +51,6 @@ private:
     template <class Span>
     void forEachConvexRow(const Point2d* corners, int count, double margin,
                           const Span& span) const;
-    // Enters the id in every cell `rows` names, or in the list every query sees when they are
-    // too many.
-    template <class Rows>
-    void insertRows(int32_t id, const double (&box)[4], const Rows& rows);
-
     // Cell contents are singly linked lists in one pool, so no cell owns an allocation.
     struct Entry {
         int32_t id;

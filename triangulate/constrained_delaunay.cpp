@@ -13,6 +13,9 @@ namespace {
 // Up to this many points, testing every triangle costs less than keeping a grid.
 constexpr int32_t kFewPoints = 12;
 
+// Boxes on a coarser grid take fewer cells each, which outweighs the extra tests.
+constexpr size_t kPointsPerCell = 2;
+
 // Cavities normally shrink at every nesting, and real outlines never nest more than a few
 // levels. Crossing constraints around nearly coincident points can hand the same cavity down
 // forever; past this depth a cavity side is left open instead.
@@ -34,12 +37,13 @@ Bounds boundsOf(const std::vector<TriVertex>& vertices, int32_t n) {
 }
 
 // Every point whose in-circle test can succeed lies in this disk around the circle's centre:
-// the test's squared distance bounds the true one up to rounding.
+// the test's squared distance bounds the true one up to rounding. The disk's bounding box is
+// entered: a few more candidates cost less than finding the exact cells.
 void indexCircle(BoxGrid& grid, int32_t id, const TriCircle& c) {
     if (c.flat || std::isnan(c.cx) || std::isnan(c.cy) || std::isnan(c.r2)) return;  // never true
     const double h = std::sqrt(c.r2 + 1e-10) * (1.0 + 1e-9) +
                      1e-12 * (std::fabs(c.cx) + std::fabs(c.cy)) + 1e-300;
-    grid.insertDisk(id, c.cx, c.cy, h);
+    grid.insert(id, c.cx - h, c.cy - h, c.cx + h, c.cy + h);
 }
 
 // How far from a triangle a constraint can be and still be reported as crossing it. The
@@ -56,8 +60,8 @@ CrossingReach crossingReach(const Bounds& b) {
     return {1e-4 * span * span * span + 1e-12, 2e-10 + 2e-15 * span * span};
 }
 
-void indexTriangle(BoxGrid& grid, int32_t id, const std::vector<TriVertex>& v,
-                   const IndexTriple& t, const CrossingReach& reach) {
+// The triangle's bounding box widened by how far a crossing constraint can pass from it.
+Bounds reachBox(const std::vector<TriVertex>& v, const IndexTriple& t, const CrossingReach& reach) {
     const Point2d corners[3] = {pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c])};
     const auto squared = [](Point2d u, Point2d w) {
         return (u.x - w.x) * (u.x - w.x) + (u.y - w.y) * (u.y - w.y);
@@ -65,7 +69,16 @@ void indexTriangle(BoxGrid& grid, int32_t id, const std::vector<TriVertex>& v,
     const double shortest = std::sqrt(std::min(
         {squared(corners[0], corners[1]), squared(corners[1], corners[2]),
          squared(corners[2], corners[0])}));
-    grid.insertConvex(id, corners, 3, reach.anySide + reach.perShortSide / shortest * 1.01);
+    const double margin = reach.anySide + reach.perShortSide / shortest * 1.01;
+    return {std::min({corners[0].x, corners[1].x, corners[2].x}) - margin,
+            std::min({corners[0].y, corners[1].y, corners[2].y}) - margin,
+            std::max({corners[0].x, corners[1].x, corners[2].x}) + margin,
+            std::max({corners[0].y, corners[1].y, corners[2].y}) + margin};
+}
+
+// A NaN side compares false everywhere, so such a box overlaps everything.
+bool overlap(const Bounds& u, const Bounds& w) {
+    return !(u.maxX < w.minX || w.maxX < u.minX || u.maxY < w.minY || w.maxY < u.minY);
 }
 
 }  // namespace
@@ -116,7 +129,7 @@ bool ConstrainedDelaunay::segmentCrossesTriangle(int32_t a, int32_t b, int32_t c
 void ConstrainedDelaunay::insertPoints(int32_t n) {
     const bool few = n <= kFewPoints;
     const Bounds b = boundsOf(vertices, n);
-    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n));
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
     std::vector<TriCircle> circles;  // per triangle id
     // Each insertion replaces a few triangles by a few more: about six ids per point.
@@ -133,6 +146,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     const auto alive = [&slots](int32_t id) { return slots.alive(id); };
     std::vector<int32_t> bad;
     std::vector<IndexPair> edges;
+    EdgeCanceller canceller;
     for (int32_t v = 0; v < n; ++v) {
         const Point2d p = pointOf(vertices[v]);
         bad.clear();
@@ -146,7 +160,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         }
         edges.clear();
         slots.removeInScanOrder(bad, edges);
-        cancelPairedEdges(edges, false);
+        canceller.cancelPairs(edges, false);
         for (const IndexPair& e : edges) {
             if (e.a >= 0 && e.b >= 0) track(slots.add({e.a, e.b, v}));
         }
@@ -167,20 +181,25 @@ void ConstrainedDelaunay::removeSuperTriangle(int32_t n) {
     vertices.resize(size_t(n));
 }
 
-// For each constraint, the crossed triangles are found through a grid of triangles widened by
-// how far the crossing test can reach (for a few points, by testing all), then removed in the
-// order a full scan would meet them.
+// For each constraint, the crossed triangles are found through a grid of triangle boxes widened
+// by how far the crossing test can reach (for a few points, by testing all), then removed in
+// the order a full scan would meet them. A triangle whose box misses the constraint's box is not
+// tested at all.
 void ConstrainedDelaunay::recoverConstraints() {
     if (constraints.empty() || triangles.empty()) return;
     const int32_t n = int32_t(vertices.size());
     const Bounds b = boundsOf(vertices, n);
     const CrossingReach reach = crossingReach(b);
     const bool few = n <= kFewPoints;
-    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n));
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
     std::vector<int32_t> seen(size_t(slots.idCount()), 0);
+    std::vector<Bounds> boxes;  // per triangle id
+    boxes.reserve(size_t(slots.idCount()) + 16);
     const auto track = [&](int32_t id) {
-        if (!few) indexTriangle(grid, id, vertices, slots.triangle(id), reach);
+        boxes.push_back(reachBox(vertices, slots.triangle(id), reach));
+        const Bounds& box = boxes.back();
+        if (!few) grid.insert(id, box.minX, box.minY, box.maxX, box.maxY);
     };
     for (int32_t id = 0; id < slots.idCount(); ++id) track(id);
     positionMap.assign(size_t(n), -1);
@@ -188,19 +207,23 @@ void ConstrainedDelaunay::recoverConstraints() {
     const auto alive = [&slots](int32_t id) { return slots.alive(id); };
     std::vector<int32_t> crossed;
     std::vector<IndexPair> edges;
+    EdgeCanceller canceller;
     std::vector<int32_t> cavity;
     std::vector<IndexTriple> added;
     int32_t stamp = 0;
     for (const IndexPair& c : constraints) {
         crossed.clear();
         ++stamp;
+        const Point2d segment[2] = {pointOf(vertices[c.a]), pointOf(vertices[c.b])};
+        const Bounds reached{std::min(segment[0].x, segment[1].x), std::min(segment[0].y, segment[1].y),
+                             std::max(segment[0].x, segment[1].x), std::max(segment[0].y, segment[1].y)};
         const auto test = [&](int32_t id) {
             if (seen[id] == stamp) return;
             seen[id] = stamp;
+            if (!overlap(boxes[id], reached)) return;
             const IndexTriple& t = slots.triangle(id);
             if (segmentCrossesTriangle(c.a, c.b, t.a, t.b, t.c)) crossed.push_back(id);
         };
-        const Point2d segment[2] = {pointOf(vertices[c.a]), pointOf(vertices[c.b])};
         if (few) {
             slots.forEachInList(test);
         } else {
@@ -209,7 +232,7 @@ void ConstrainedDelaunay::recoverConstraints() {
         if (crossed.empty()) continue;
         edges.clear();
         slots.removeInScanOrder(crossed, edges);
-        cancelPairedEdges(edges, true);
+        canceller.cancelPairs(edges, true);
         cavity.clear();
         size_t k = 0;
         while (k < edges.size()) {

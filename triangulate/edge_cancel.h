@@ -1,10 +1,22 @@
 #pragma once
 // Cancelling the inner edges of a set of removed triangles, leaving the hole's boundary.
+#include <cstdint>
 #include <vector>
 
 #include "engine/cut_engine.h"
 
-// For every live entry j in order, the first live later entry that is j reversed (or, with
-// `sameDirectionToo`, equal to j) is cancelled together with j. Cancelled entries become (-1, -1).
-// The same outcome as comparing every pair j < k in order, without the quadratic cost.
-void cancelPairedEdges(std::vector<IndexPair>& edges, bool sameDirectionToo);
+// Keeps its lists between calls, so repeated cancelling allocates nothing.
+class EdgeCanceller {
+public:
+    // For every live entry j in order, the first live later entry that is j reversed (or, with
+    // `sameDirectionToo`, equal to j) is cancelled together with j. Cancelled entries become
+    // (-1, -1). The same outcome as comparing every pair j < k in order, without the quadratic
+    // cost. Vertices must not be negative.
+    void cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo);
+
+private:
+    // Entries are grouped by their lower vertex, where any partner of theirs is too.
+    std::vector<int32_t> firstOf;  // per vertex: first entry of its group, -1 between calls
+    std::vector<int32_t> next;     // per entry: the next entry of its group, ascending
+    std::vector<int32_t> groupOf;  // per entry: its lower vertex
+};

@@ -11,18 +11,14 @@ constexpr int8_t kUndecided = 0;
 constexpr int8_t kInside = -1;
 constexpr int8_t kOutside = 1;
 
-std::vector<uint8_t> trianglesWithConstraintSide(const std::vector<IndexTriple>& triangles,
+std::vector<uint8_t> trianglesWithConstraintSide(const DirectedEdgeIndex& edges,
+                                                 size_t triangleCount,
                                                  const std::vector<IndexPair>& constraints) {
-    std::vector<uint64_t> keys;
-    keys.reserve(constraints.size());
-    for (const IndexPair& c : constraints) keys.push_back(undirectedKey(c.a, c.b));
-    std::sort(keys.begin(), keys.end());
-    std::vector<uint8_t> flags(triangles.size(), 0);
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        for (int k = 0; k < 3; ++k) {
-            const IndexPair e = triangleEdge(triangles[i], k);
-            if (std::binary_search(keys.begin(), keys.end(), undirectedKey(e.a, e.b))) flags[i] = 1;
-        }
+    std::vector<uint8_t> flags(triangleCount, 0);
+    const auto flag = [&flags](int32_t i) { flags[i] = 1; };
+    for (const IndexPair& c : constraints) {
+        edges.forEach(c.a, c.b, flag);
+        edges.forEach(c.b, c.a, flag);
     }
     return flags;
 }
@@ -32,7 +28,8 @@ std::vector<uint8_t> trianglesWithConstraintSide(const std::vector<IndexTriple>&
 std::vector<int8_t> markTriangles(const std::vector<IndexTriple>& triangles,
                                   const std::vector<IndexPair>& constraints) {
     const DirectedEdgeIndex edges(triangles);
-    const std::vector<uint8_t> walled = trianglesWithConstraintSide(triangles, constraints);
+    const std::vector<uint8_t> walled =
+        trianglesWithConstraintSide(edges, triangles.size(), constraints);
     std::vector<int8_t> marks(triangles.size(), kUndecided);
     std::vector<int32_t> stack;
     for (const IndexPair& c : constraints) {

@@ -162,27 +162,42 @@ bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>
                   const std::vector<IndexTriple>& triangles) {
     if (cycle.size() < 3 || triangles.size() != cycle.size() - 2) return false;
     const int32_t n = int32_t(points.size());
-    // Net count per undirected edge: +1 for low->high, -1 for high->low.
-    std::vector<std::pair<uint64_t, int>> tally;
-    const auto count = [&tally](int32_t from, int32_t to, int sign) {
-        tally.emplace_back(undirectedKey(from, to), from < to ? sign : -sign);
-    };
     for (const IndexTriple& t : triangles) {
         if (std::min({t.a, t.b, t.c}) < 0 || std::max({t.a, t.b, t.c}) >= n) return false;
         if (!(twiceSignedArea(points[t.a], points[t.b], points[t.c]) < 0)) return false;
-        for (int k = 0; k < 3; ++k) {
-            const IndexPair e = triangleEdge(t, k);
-            count(e.a, e.b, 1);
-        }
     }
-    for (size_t i = 0; i < cycle.size(); ++i) count(cycle[i], cycle[(i + 1) % cycle.size()], -1);
-    std::sort(tally.begin(), tally.end());
-    for (size_t i = 0; i < tally.size();) {
-        int sum = 0;
-        size_t j = i;
-        for (; j < tally.size() && tally[j].first == tally[i].first; ++j) sum += tally[j].second;
-        if (sum != 0) return false;
-        i = j;
+    // Every undirected edge must net to zero: +1 for low->high, -1 for high->low, counting the
+    // triangles' sides and the outline reversed. Edges are grouped by their low end.
+    struct Side {
+        int32_t high;
+        int sign;
+    };
+    std::vector<int32_t> firstOf(size_t(n) + 1, 0);
+    std::vector<Side> sides(triangles.size() * 3 + cycle.size());
+    const auto forEachSide = [&](const auto& take) {
+        for (const IndexTriple& t : triangles) {
+            for (int k = 0; k < 3; ++k) {
+                const IndexPair e = triangleEdge(t, k);
+                take(e.a, e.b, 1);
+            }
+        }
+        for (size_t i = 0; i < cycle.size(); ++i) take(cycle[i], cycle[(i + 1) % cycle.size()], -1);
+    };
+    forEachSide([&](int32_t from, int32_t to, int) { ++firstOf[size_t(std::min(from, to)) + 1]; });
+    for (size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
+    std::vector<int32_t> filled(firstOf.begin(), firstOf.end() - 1);
+    forEachSide([&](int32_t from, int32_t to, int sign) {
+        sides[size_t(filled[std::min(from, to)]++)] = {std::max(from, to), from < to ? sign : -sign};
+    });
+    std::vector<int> net(size_t(n), 0);
+    for (int32_t low = 0; low < n; ++low) {
+        for (int32_t i = firstOf[low]; i < firstOf[low + 1]; ++i) net[sides[i].high] += sides[i].sign;
+        bool balanced = true;
+        for (int32_t i = firstOf[low]; i < firstOf[low + 1]; ++i) {
+            balanced = balanced && net[sides[i].high] == 0;
+            net[sides[i].high] = 0;
+        }
+        if (!balanced) return false;
     }
     return true;
 }

@@ -3,20 +3,21 @@
 #include <algorithm>
 
 DirectedEdgeIndex::DirectedEdgeIndex(const std::vector<IndexTriple>& triangles) {
-    entries.reserve(triangles.size() * 3);
+    int32_t highest = -1;
+    for (const IndexTriple& t : triangles) highest = std::max({highest, t.a, t.b, t.c});
+    firstOf.assign(size_t(highest) + 2, 0);
+    for (const IndexTriple& t : triangles) {
+        ++firstOf[size_t(t.a) + 1];
+        ++firstOf[size_t(t.b) + 1];
+        ++firstOf[size_t(t.c) + 1];
+    }
+    for (size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
+    entries.resize(triangles.size() * 3);
+    std::vector<int32_t> filled(firstOf.begin(), firstOf.end() - 1);
     for (size_t i = 0; i < triangles.size(); ++i) {
         for (int k = 0; k < 3; ++k) {
             const IndexPair e = triangleEdge(triangles[i], k);
-            entries.emplace_back(directedKey(e.a, e.b), int32_t(i));
+            entries[size_t(filled[e.a]++)] = {e.b, int32_t(i)};
         }
     }
-    std::sort(entries.begin(), entries.end());
-}
-
-std::pair<size_t, size_t> DirectedEdgeIndex::find(uint64_t key) const {
-    const auto lower = std::lower_bound(entries.begin(), entries.end(),
-                                        std::make_pair(key, INT32_MIN));
-    auto upper = lower;
-    while (upper != entries.end() && upper->first == key) ++upper;
-    return {size_t(lower - entries.begin()), size_t(upper - entries.begin())};
 }

@@ -31,11 +31,18 @@ public:
     // Visits the positions of the triangles that hold from->to.
     template <class Visit>
     void forEach(int32_t from, int32_t to, Visit&& visit) const {
-        const auto range = find(directedKey(from, to));
-        for (size_t i = range.first; i < range.second; ++i) visit(entries[i].second);
+        if (from < 0 || size_t(from) + 1 >= firstOf.size()) return;
+        for (int32_t i = firstOf[from]; i < firstOf[from + 1]; ++i) {
+            if (entries[i].to == to) visit(entries[i].triangle);
+        }
     }
 
 private:
-    std::pair<size_t, size_t> find(uint64_t key) const;
-    std::vector<std::pair<uint64_t, int32_t>> entries;
+    // Grouped by the edge's first vertex, positions ascending within a group.
+    struct Entry {
+        int32_t to;
+        int32_t triangle;
+    };
+    std::vector<int32_t> firstOf;  // per vertex, and one past the last: start of its group
+    std::vector<Entry> entries;
 };
