@@ -39,6 +39,7 @@ void runFrames(benchmark::State& bench, const CutEngine& engine, bool landed) {
         glFinish();
     }
     bench.counters["copies"] = engine.regions.empty() ? 0 : schedule.count;
+    bench.counters["regions"] = static_cast<double>(engine.regions.size());
     bench.counters["fps"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -47,11 +48,13 @@ void BM_SolidOnly(benchmark::State& bench) {
     runFrames(bench, engine, true);
 }
 
-// A real development drawn as a user draws it. Its tile range only sets the size of the
+// A real development drawn as a user draws it, light (at most 10 regions) or dense. Its tile range only sets the size of the
 // lattice, so it is widened to (-1, 0, 2, 1) for the 54-copy lattice that wider cuts produce.
+bool fewRegions(const CutEngine& e) { return e.regions.size() <= 10; }
+
 void BM_Spread(benchmark::State& bench) {
     CutEngine engine;
-    if (!developRandomCut(engine, 7, anyDevelopment)) {
+    if (!developRandomCut(engine, 7, bench.range(3) ? anyDevelopment : fewRegions)) {
         bench.SkipWithError("no development");
         return;
     }
@@ -66,9 +69,9 @@ void BM_Spread(benchmark::State& bench) {
 
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Spread)
-    ->ArgsProduct({{30, 54}, {0, 1}, {1}})
-    ->Args({54, 1, 0})
-    ->ArgNames({"copies", "landed", "cutlines"})
+    ->ArgsProduct({{30, 54}, {0, 1}, {1}, {0, 1}})
+    ->Args({54, 1, 0, 1})
+    ->ArgNames({"copies", "landed", "cutlines", "dense"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
