@@ -199,7 +199,10 @@ protected:
                        offBackgroundOutside(q, solidAndButtons) < 20 && dark(q, Reset);
             },
             showTimeoutMs, p))
-            << "the solid did not come back to the centre alone";
+            << "the solid did not come back to the centre alone: inner share "
+            << offBackgroundShare(p, innerBox(solidBox(run.view), 0.5)) << " (at start " << solidShare
+            << "), marks outside " << offBackgroundOutside(p, solidAndButtons) << ", reset button "
+            << meanBrightness(p, buttonBox(run.view, Reset)) << " (disabled at start " << resetDisabled << ")";
     }
 
     double recutDisabled = 0, resetDisabled = 0, solidShare = 0;
