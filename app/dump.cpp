@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/output_file.h"
+
 std::string dumpFileName(uint32_t k, const std::tm& t) {
     char name[96];
     std::snprintf(name, sizeof name, "delauneydbg%03u_%04d%02d%02d_%02d%02d%02d.txt", k,
@@ -10,13 +12,12 @@ std::string dumpFileName(uint32_t k, const std::tm& t) {
 }
 
 int32_t writeRegionDump(const CutEngine& engine, const std::string& fileName, uint32_t k) {
-    std::FILE* file = std::fopen(fileName.c_str(), "w");
+    std::FILE* file = openOutputFile(fileName);
     if (!file) return 0;
     const std::vector<Point2d>& outline = engine.regions[k].outline;
     std::fprintf(file, "%d\n", static_cast<int>(outline.size()));
     for (const Point2d& p : outline) std::fprintf(file, "%.40lf\t%.40lf\n", p.x, p.y);
-    std::fclose(file);
-    return 1;
+    return closeOutputFile(file, fileName) ? 1 : 0;
 }
 
 int32_t dumpSelectedRegion(const AppState& state, const CutEngine& engine, std::time_t now) {

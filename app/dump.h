@@ -11,7 +11,9 @@
 // "delauneydbg%03d_%04d%02d%02d_%02d%02d%02d.txt" for region k at local time t.
 std::string dumpFileName(uint32_t k, const std::tm& t);
 
-// 1 when written, 0 when the file cannot be opened. k must index a region.
+// 1 when written; 0, with one line on standard error, when the file could not be created (a
+// symbolic link or other non-regular file under the name, a folder that cannot be written) or a
+// write failed. k must index a region.
 int32_t writeRegionDump(const CutEngine& engine, const std::string& fileName, uint32_t k);
 
 // The 'd' key: region dumpRegion mod the region count, named after local time `now`.

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/dump.h"
+#include "app/output_file.h"
 
 namespace {
 
@@ -26,9 +30,30 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
-    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+    void TearDown() override {
+        if (!old_.empty()) {
+            EXPECT_EQ(chdir(old_.c_str()), 0);
+        }
+        std::system(("rm -rf " + dir_).c_str());
+    }
+    // Dumps are named relative to the working folder: work in the temporary one.
+    void enterDir() {
+        char old[4096];
+        ASSERT_NE(getcwd(old, sizeof old), nullptr);
+        old_ = old;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
     std::string dir_;
+    std::string old_;
 };
+
+// `count` regions, region 1 holding the one point (0.5, 0.5).
+CutEngine engineWithRegions(size_t count) {
+    CutEngine engine;
+    engine.regions.resize(count);
+    engine.regions[1].outline = {{0.5, 0.5}};
+    return engine;
+}
 
 std::tm fixedTime() {
     std::tm t{};
@@ -73,14 +98,10 @@ TEST_F(DumpTest, UnwritableFileReturnsZero) {
 }
 
 TEST_F(DumpTest, CounterTakenModuloTheRegions) {
-    CutEngine engine;
-    engine.regions.resize(3);
-    engine.regions[1].outline = {{0.5, 0.5}};
+    CutEngine engine = engineWithRegions(3);
     AppState state;
     state.dumpRegion = 4;
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    enterDir();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -89,7 +110,105 @@ TEST_F(DumpTest, CounterTakenModuloTheRegions) {
     EXPECT_EQ(text.substr(0, 2), "1\n");
     engine.regions.clear();
     EXPECT_EQ(dumpSelectedRegion(state, engine, now), 0);
-    ASSERT_EQ(chdir(old), 0);
+}
+
+// What the dump does when the name it is about to write is already taken by something that is not
+// a regular file: nothing is written through it, 0 comes back and one line on standard error names
+// the file. Each case plants its own obstacle under the name of the next dump.
+struct Obstacle {
+    const char* label;
+    void (*plant)(const std::string& name, const std::string& target);
+};
+
+const Obstacle kObstacles[] = {
+    {"link to an existing file",
+     [](const std::string& name, const std::string& target) {
+         std::ofstream(target) << "precious\n";
+         ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0);
+     }},
+    {"link to a missing file",
+     [](const std::string& name, const std::string& target) {
+         ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0);
+     }},
+    {"FIFO", [](const std::string& name, const std::string&) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); }},
+    {"folder", [](const std::string& name, const std::string&) { ASSERT_EQ(mkdir(name.c_str(), 0700), 0); }},
+};
+
+TEST_F(DumpTest, NameTakenByALinkFifoOrFolderIsNotWrittenThrough) {
+    CutEngine engine = engineWithRegions(2);
+    AppState state;
+    state.dumpRegion = 1;
+    const std::time_t now = 1173968701;
+    std::tm local{};
+    localtime_r(&now, &local);
+    enterDir();
+    for (const Obstacle& obstacle : kObstacles) {
+        SCOPED_TRACE(obstacle.label);
+        std::system(("rm -rf " + dir_ + "/*").c_str());
+        const std::string name = dumpFileName(1, local);
+        const std::string target = dir_ + "/target.txt";
+        obstacle.plant(name, target);
+        struct stat before {};
+        const bool targetExisted = stat(target.c_str(), &before) == 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(dumpSelectedRegion(state, engine, now), 0);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(name), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        if (targetExisted) {
+            EXPECT_EQ(readFile(target), "precious\n");
+        } else {
+            EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link's target was created";
+        }
+    }
+}
+
+TEST_F(DumpTest, SecondDumpInTheSameSecondReplacesTheFile) {
+    CutEngine engine;
+    engine.regions.resize(1);
+    std::string name = dir_ + "/again.txt";
+    std::ofstream(name) << "a much longer text than the dump will write\n";
+    ASSERT_EQ(writeRegionDump(engine, name, 0), 1);
+    EXPECT_EQ(readFile(name), "0\n");
+}
+
+// Root writes into any folder, so the unwritable folder is tried by an unprivileged child.
+TEST_F(DumpTest, UnwritableFolderIsReportedOnce) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], 2);
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        CutEngine engine;
+        engine.regions.resize(1);
+        _exit(writeRegionDump(engine, dir_ + "/locked.txt", 0) == 0 ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string err;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not drop privileges";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the dump claimed success";
+    EXPECT_EQ(err, "quorlin: could not write " + dir_ + "/locked.txt: Permission denied\n");
+    EXPECT_NE(access((dir_ + "/locked.txt").c_str(), F_OK), 0);
+}
+
+// A full disk shows only when the buffered text is flushed: the close must say so.
+TEST(OutputFile, FullDiskIsReportedAtClose) {
+    std::FILE* file = std::fopen("/dev/full", "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file, "%s\n", std::string(100, 'x').c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(closeOutputFile(file, "/dev/full"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quorlin: could not write /dev/full: No space left on device\n");
 }
 
 }  // namespace
