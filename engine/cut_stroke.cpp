@@ -19,6 +19,26 @@ bool atMoveVertex(Point2d h, Point2d a, Point2d b) {
            (isLatticePoint(b) && distance(h, b) <= kRounding);
 }
 
+// Where the move a -> b touches the segment x-y within rounding, which the sign tests may
+// miss by a rounding step or (along the segment's line) not see at all: an end of the move
+// on the segment, or a point of the segment on the move. Candidates go into `at`.
+int32_t touchPoints(Point2d a, Point2d b, Point2d x, Point2d y, Point2d at[4]) {
+    int32_t n = 0;
+    if (segmentDistance(a, x, y) <= kRounding) at[n++] = a;
+    if (segmentDistance(x, a, b) <= kRounding) at[n++] = x;
+    if (segmentDistance(y, a, b) <= kRounding) at[n++] = y;
+    if (segmentDistance(b, x, y) <= kRounding) at[n++] = b;
+    return n;
+}
+
+// A meeting within rounding of one of the segment's points is at that point, so a branch
+// there repeats no point and leaves no piece of rounding size.
+Point2d snapToSegmentEnd(Point2d h, Point2d x, Point2d y) {
+    if (distance(h, x) <= kRounding) return x;
+    if (distance(h, y) <= kRounding) return y;
+    return h;
+}
+
 }  // namespace
 
 int32_t CutStroke::appendPoint(Point2d p, int32_t face) {
@@ -31,12 +51,20 @@ int32_t CutStroke::appendPoint(Point2d p, int32_t face) {
 Point2d CutStroke::lastPoint() const { return points.empty() ? Point2d{} : points.back(); }
 
 int32_t CutStroke::selfCrosses(Point2d a, Point2d b) const {
+    const bool moves = distance(a, b) > kRounding;
     for (const StrokeSegment& s : segments) {
         if (s.face < 0) continue;
         const Point2d x = points[s.from];
         const Point2d y = points[s.to];
-        if (samePoint(x, a) || samePoint(x, b) || samePoint(y, a) || samePoint(y, b)) continue;
         if (samePoint(x, y)) continue;
+        // Coming back onto the stroke, or over one of its points, closes a loop: a mouse that
+        // revisits a pixel gives exactly an earlier point again.
+        if (moves && (segmentDistance(b, x, y) <= kRounding ||
+                      (!samePoint(x, a) && segmentDistance(x, a, b) <= kRounding) ||
+                      (!samePoint(y, a) && segmentDistance(y, a, b) <= kRounding))) {
+            return 1;
+        }
+        if (samePoint(x, a) || samePoint(x, b) || samePoint(y, a) || samePoint(y, b)) continue;
         if (moveCrossesSegment(a, b, x, y).found) return 1;
     }
     return 0;
@@ -48,20 +76,34 @@ SegmentHit CutStroke::nearestCrossing(Point2d a, Point2d b) const {
     for (size_t i = 0; i < segments.size(); ++i) {
         const StrokeSegment& s = segments[i];
         if (s.face < 0) continue;
-        const SegmentCrossing hit = moveCrossesSegment(a, b, points[s.from], points[s.to]);
-        if (!hit.found || atMoveVertex(hit.point, a, b)) continue;
-        const double d = distance(a, hit.point);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best.segment = static_cast<int32_t>(i);
-            best.point = hit.point;
+        const Point2d x = points[s.from];
+        const Point2d y = points[s.to];
+        Point2d candidates[5];
+        int32_t count = touchPoints(a, b, x, y, candidates);
+        const SegmentCrossing hit = moveCrossesSegment(a, b, x, y);
+        if (hit.found) candidates[count++] = hit.point;
+        for (int32_t c = 0; c < count; ++c) {
+            const Point2d h = snapToSegmentEnd(candidates[c], x, y);
+            if (atMoveVertex(h, a, b)) continue;
+            const double d = distance(a, h);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best.segment = static_cast<int32_t>(i);
+                best.point = h;
+            }
         }
     }
     return best;
 }
 
 int32_t CutStroke::splitAt(int32_t k, Point2d h, CutStroke& first, CutStroke& second) const {
-    if (k < 0 || k >= static_cast<int32_t>(segments.size())) return 0;
+    const int32_t segmentCount = static_cast<int32_t>(segments.size());
+    if (k < 0 || k >= segmentCount) return 0;
+    // At one of the stroke's own points the split repeats no point; at its ends there is
+    // nothing to split.
+    if (k > 0 && samePoint(h, points[k])) --k;
+    const bool atPoint = samePoint(h, points[k + 1]);
+    if (samePoint(h, points[0]) || (atPoint && k + 1 == segmentCount)) return 0;
     first = CutStroke{};
     second = CutStroke{};
     for (int32_t i = 0; i <= k; ++i) first.points.push_back(points[i]);
@@ -69,9 +111,10 @@ int32_t CutStroke::splitAt(int32_t k, Point2d h, CutStroke& first, CutStroke& se
     first.segments.assign(segments.begin(), segments.begin() + k);
     first.segments.push_back({k, k + 1, segments[k].face});
     second.points.push_back(h);
-    for (size_t i = k + 1; i < points.size(); ++i) second.points.push_back(points[i]);
-    for (size_t i = k; i < segments.size(); ++i) {
-        const int32_t j = static_cast<int32_t>(i) - k;
+    const int32_t rest = atPoint ? k + 1 : k;
+    for (size_t i = rest + 1; i < points.size(); ++i) second.points.push_back(points[i]);
+    for (int32_t i = rest; i < segmentCount; ++i) {
+        const int32_t j = i - rest;
         second.segments.push_back({j, j + 1, segments[i].face});
     }
     return 1;

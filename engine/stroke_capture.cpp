@@ -57,9 +57,21 @@ struct Capture {
         return leg == Leg::drag && stroke().points.size() > 1 && isLatticePoint(stroke().lastPoint());
     }
 
+    // A branch node splits a finished stroke inside a face: not at the stroke's ends (a node
+    // already), not on an edge (where only crossings are recorded), not where the move starts
+    // (it would have met the stroke on arriving there).
+    bool mayBranchAt(Point2d from, const StrokeCrossing& hit) {
+        const CutStroke& met = engine.strokes[hit.stroke];
+        const Point2d h = hit.point;
+        return distance(h, met.points.front()) > kRounding && distance(h, met.points.back()) > kRounding &&
+               distance(h, from) > kRounding && !segmentOnNetLine(h, h);
+    }
+
     // The move from `from` runs into finished stroke hit.stroke at hit.point, in `face`.
     int32_t meetStroke(Point2d from, const StrokeCrossing& hit, int32_t face) {
         if (stroke().selfCrosses(from, hit.point) || liesOnFaceBoundary(from, hit.point)) return 0;
+        // Past the branch limit branchAt abandons the stroke wherever it meets.
+        if (engine.branchCount < 2 && !mayBranchAt(from, hit)) return 0;
         return engine.branchAt(hit.stroke, hit.segment, hit.point, face) ? 2 : 0;
     }
 

@@ -376,6 +376,36 @@ TEST(CutStrokeOps, SplitAtCutsOneSegmentInTwo) {
     }
 }
 
+CutStroke strokeInFaceZero(std::initializer_list<Point2d> points) {
+    CutStroke s;
+    for (Point2d p : points) s.appendPoint(p, 0);
+    return s;
+}
+
+// Met exactly at one of its points, a stroke splits there without repeating the point, by
+// either segment beside it; at its ends there is nothing to split.
+TEST(CutStrokeOps, SplitAtOneOfItsPointsRepeatsNoPoint) {
+    const CutStroke s = strokeInFaceZero({{0, 0}, {0.2, 0.2}, {0.5, 0.1}, {0.7, 0.2}});
+    for (int32_t k : {0, 1}) {
+        CutStroke a;
+        CutStroke b;
+        ASSERT_EQ(s.splitAt(k, {0.2, 0.2}, a, b), 1);
+        ASSERT_EQ(a.points.size(), 2u);
+        expectPoint(a.points[1], {0.2, 0.2});
+        ASSERT_EQ(b.points.size(), 3u);
+        expectPoint(b.points[0], {0.2, 0.2});
+        expectPoint(b.points[1], {0.5, 0.1});
+        EXPECT_EQ(a.segments.size(), 1u);
+        ASSERT_EQ(b.segments.size(), 2u);
+        EXPECT_EQ(b.segments[1].from, 1);
+        EXPECT_EQ(b.segments[1].to, 2);
+    }
+    CutStroke a;
+    CutStroke b;
+    EXPECT_EQ(s.splitAt(0, {0, 0}, a, b), 0);
+    EXPECT_EQ(s.splitAt(2, {0.7, 0.2}, a, b), 0);
+}
+
 TEST(CutStrokeOps, SelfCrossesSkipsSharedEndsAndCrossingSteps) {
     CutStroke s;
     s.appendPoint({0, 0.5}, 0);
@@ -385,7 +415,10 @@ TEST(CutStrokeOps, SelfCrossesSkipsSharedEndsAndCrossingSteps) {
     EXPECT_EQ(s.selfCrosses({0.2, 0.6}, {0.2, 0.4}), 1);
     EXPECT_EQ(s.selfCrosses({0.2, 0.6}, {0.3, 0.7}), 0);
     // Ends at the last point: the segment leading there is not a crossing.
-    EXPECT_EQ(s.selfCrosses({0.4, 0.1}, {0.2, 0.3}), 0);
+    EXPECT_EQ(s.selfCrosses({0.4, 0.1}, {0.2, 0.2}), 0);
+    // Unless the move runs back along it, or comes back exactly onto an earlier point.
+    EXPECT_EQ(s.selfCrosses({0.4, 0.1}, {0.2, 0.3}), 1);
+    EXPECT_EQ(s.selfCrosses({0.4, 0.1}, {0.4, 0.5}), 1);
     EXPECT_EQ(s.selfCrosses({0.5, 0.3}, {0.6, 0.2}), 0);
     EXPECT_EQ(s.selfCrosses({0.1, 0.6}, {0.3, 0.1}), 1);
     CutStroke empty;
@@ -394,11 +427,7 @@ TEST(CutStrokeOps, SelfCrossesSkipsSharedEndsAndCrossingSteps) {
 }
 
 TEST(CutStrokeOps, NearestCrossingKeepsTheFirstOfEqualDistances) {
-    CutStroke s;
-    s.appendPoint({0.1, 0.2}, 0);
-    s.appendPoint({0.5, 0.2}, 0);
-    s.appendPoint({0.5, 0.4}, 0);
-    s.appendPoint({0.1, 0.4}, 0);
+    const CutStroke s = strokeInFaceZero({{0.1, 0.2}, {0.5, 0.2}, {0.5, 0.4}, {0.1, 0.4}});
     const SegmentHit hit = s.nearestCrossing({0.3, 0.5}, {0.3, 0.1});
     EXPECT_EQ(hit.segment, 2);
     expectPoint(hit.point, {0.3, 0.4}, 1e-15);

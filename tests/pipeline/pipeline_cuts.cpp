@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/cut_invariants.h"
 #include "tests/pipeline/development_check.h"
 
 namespace {
@@ -163,6 +164,71 @@ TEST(PipelineCuts, TwoStrokesIntoOneFaceAtBothEndsOfAChain) {
     EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(countEdgePoints(d.engine, 0), 3);
     expectSoundDevelopment(d);
+}
+
+// A curl that comes back exactly onto one of the stroke's own points, as a mouse does when it
+// revisits a pixel: the revisit closes a loop and is refused.
+TEST(PipelineCuts, CurlBackOntoItsOwnPointIsRefused) {
+    const Developed d = develop({
+        {{0, 0}, {0.3, 0.1}, {0.5, 0.1}, {0.5, 0.3}, {0.3, 0.1}, {0.05, 0.93}},
+        {{1, 1}, {1.2, 0.5}, {1.02, 0.03}},
+        {{0, 1}, {0.5, 0.9}, {0.97, 0.99}},
+    });
+    ASSERT_EQ(d.drawn.pointResults.size(), 12u);
+    EXPECT_EQ(d.drawn.pointResults[4], 0);
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(checkCut(d.engine), "");
+    expectSoundDevelopment(d);
+}
+
+// The drawn point at `sample` met a finished stroke and made the one branch node exactly at h.
+void expectBranchAt(const Developed& d, size_t sample, Point2d h) {
+    ASSERT_LT(sample, d.drawn.pointResults.size());
+    EXPECT_EQ(d.drawn.pointResults[sample], 2);
+    EXPECT_EQ(d.engine.branchCount, 1);
+    EXPECT_EQ(d.engine.branchPoints[0].x, h.x);
+    EXPECT_EQ(d.engine.branchPoints[0].y, h.y);
+    EXPECT_EQ(checkCut(d.engine), "");
+    expectSoundDevelopment(d);
+}
+
+// A drag sample exactly on an inner point X of a finished stroke: the crossing test misses it
+// by a rounding step (t = 1 + 1 ulp on both segments at X), yet the strokes meet there.
+TEST(PipelineCuts, SampleExactlyOnAPointOfAnotherStrokeBranchesThere) {
+    const Point2d x{0.37409169571712675, 0.24771974115228593};
+    const Developed d = develop({
+        {{0, 0}, {0.18432919051504526, 0.07781669148554736}, x, {0.55762706610040425, 0.068941320126758618},
+         {0.96, 0.02}},
+        {{0, 1}, {0.15, 0.5}, {0.33823357843756635, 0.24727770086684778}, x, {0.55, 0.3}, {0.97, 0.99}},
+        {{1, 0}, {1.2, 0.5}, {1.02, 0.97}},
+    });
+    expectBranchAt(d, 8, x);
+}
+
+// A move that runs exactly along a finished segment (a horizontal run of pixels) ends on it.
+TEST(PipelineCuts, MoveAlongAFinishedSegmentMeetsIt) {
+    const Developed d = develop({
+        {{0, 0}, {0.3, 0.2}, {0.6, 0.2}, {0.96, 0.02}},
+        {{0, 1}, {0.1, 0.5}, {0.2, 0.2}, {0.45, 0.2}, {0.5, 0.5}, {0.97, 0.99}},
+        {{1, 0}, {1.2, 0.5}, {1.02, 0.97}},
+    });
+    EXPECT_EQ(d.engine.branchCount, 1);
+    EXPECT_EQ(checkCut(d.engine), "");
+    expectSoundDevelopment(d);
+}
+
+// A sample S rounds to within 6e-17 of a finished stroke, just short of it: it is on that
+// stroke, and the strokes meet at S rather than one rounding step beyond it.
+TEST(PipelineCuts, SampleWithinRoundingOfAStrokeIsOnIt) {
+    const Point2d s{0.32812210423586058, 0.14542464177246334};
+    const Developed d = develop({
+        {{0, 0}, {0.17342128461042355, 0.099639916709118814}, {0.50008941965145803, 0.19631949982976324},
+         {0.62501630322942492, 0.052671863282411496}, {0.96, 0.02}},
+        {{0, 1}, {0.2, 0.6}, {0.45425973483964183, 0.33178301478453381}, s,
+         {0.29028081505472619, 0.089517129868842193}, {0.5, 0.05}},
+        {{1, 0}, {1.2, 0.5}, {1.02, 0.97}},
+    });
+    expectBranchAt(d, 8, s);
 }
 
 TEST(PipelineCuts, RerunAfterNoRegionsStartsAfresh) {
