@@ -3,7 +3,10 @@
 // interaction state that every callback reads and writes.
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "engine/cut_engine.h"
 #include "math/vecmath.h"
 #include "texture/texture.h"
 
@@ -20,6 +23,28 @@ struct ScreenButton {
 };
 
 enum ButtonIndex { RecutButton = 0, ResetButton = 1, TextureButton = 2 };
+
+// A message for the bottom of the window and the tick at which it was given.
+struct StatusLine {
+    std::string text;
+    uint32_t shownAt = 0;
+};
+
+// The finished strokes after one change of the cut, for undo.
+struct CutSnapshot {
+    std::vector<CutStroke> strokes;
+    int32_t branchCount = 0;
+    Point2d branchPoints[2];
+};
+
+// How the animation clock runs: paused, at 2^speedStep times normal speed, held on the
+// landed tiling.
+struct Pace {
+    int32_t paused = 0;
+    int32_t speedStep = 0;
+    int32_t hold = 0;
+    double carry = 0.0;  // milliseconds of a scaled step not yet added to the clock
+};
 
 struct AppState {
     int32_t faceTextureCount = 4;
@@ -51,6 +76,17 @@ struct AppState {
     Velmar::Texture faceTextures[4];
     int32_t hoverFrames = 0;
     uint32_t lastTick = 0;
+
+    // Classroom controls; all idle at start, and idle they change nothing that is drawn.
+    StatusLine status;
+    std::vector<CutSnapshot> undoHistory;  // one entry per change of the finished strokes
+    Pace pace;
+    int32_t helpShown = 0;
+    int32_t fullScreen = 0;
+    int32_t thickLines = 0;
+    int32_t leftRotating = 0;    // a left drag that started off the solid turns it
+    int32_t markBranches = 0;    // dots on the branch points in this frame
+    int32_t markPendingEnd = 0;  // a dot on the end of a waiting stroke in this frame
 
     // Copies the faces' uv corners from netPoints and computes foldAngle from pi.
     AppState() {

@@ -6,4 +6,5 @@ void onReshape(int width, int height);
 void onMotion(int x, int y);
 void onMouse(int button, int state, int x, int y);
 void onKeyboard(unsigned char key, int x, int y);
+void onSpecial(int key, int x, int y);
 void registerCallbacks();

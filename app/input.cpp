@@ -1,12 +1,33 @@
 #include "app/input.h"
 
+#include <algorithm>
+
 #include "app/dump.h"
 #include "app/picking.h"
+#include "app/status_line.h"
+#include "app/undo.h"
+#include "engine/net_topology.h"
 
 namespace {
 
 // Radians of turn per pixel of drag, for a window of this height.
 constexpr double rotationPerWindowHeight = 2.4;
+
+// One arrow key press turns the solid by this angle (15 degrees).
+constexpr double kArrowTurn = 3.141592653589793 / 12.0;
+
+void placeVertices(AppState& state) {
+    for (int i = 0; i < 4; ++i)
+        state.rotatedVertices[i] = quatRotate(state.orientation, state.solidVertices[i]);
+}
+
+// A turn in screen axes after the rotation so far: yaw about +y, then pitch about +x.
+void turnSolid(AppState& state, double yaw, double pitch) {
+    Quatd qa = quatFromAxisAngle({0.0, 1.0, 0.0}, yaw);
+    Quatd qb = quatFromAxisAngle({1.0, 0.0, 0.0}, pitch);
+    state.orientation = quatMultiply(quatMultiply(qa, qb), state.orientation);
+    placeVertices(state);
+}
 
 void rotateByDrag(AppState& state) {
     int32_t dx = state.mouseX - state.anchorX;
@@ -15,11 +36,12 @@ void rotateByDrag(AppState& state) {
     state.anchorY = state.mouseY;
     if (state.windowHeight <= 0) return;
     double scale = rotationPerWindowHeight / state.windowHeight;
-    Quatd qa = quatFromAxisAngle({0.0, 1.0, 0.0}, scale * dx);
-    Quatd qb = quatFromAxisAngle({1.0, 0.0, 0.0}, scale * dy);
-    state.orientation = quatMultiply(quatMultiply(qa, qb), state.orientation);
-    for (int i = 0; i < 4; ++i)
-        state.rotatedVertices[i] = quatRotate(state.orientation, state.solidVertices[i]);
+    turnSolid(state, scale * dx, scale * dy);
+}
+
+void homeView(AppState& state) {
+    state.orientation = {0, 0, 0, 1};
+    placeVertices(state);
 }
 
 void resetCut(AppState& state, CutEngine& engine) {
@@ -32,9 +54,25 @@ void stepFaceTexture(AppState& state, int32_t step) {
     state.faceTextureIndex = (state.faceTextureIndex + count + step) % count;
 }
 
+bool anyButtonHovered(const AppState& state) {
+    for (int32_t b = 0; b < state.buttonCount && b < 3; ++b)
+        if (state.buttons[b].hover) return true;
+    return false;
+}
+
 void leftPress(AppState& state, CutEngine& engine) {
     state.drawing = 1;
-    if (pickAtMouse(state) >= 0) engine.addStrokePoint(state.pickedPoint);
+    int32_t face = pickAtMouse(state);
+    if (face < 0 && !anyButtonHovered(state)) {
+        // Off the solid and off the buttons a left drag turns the solid, as on a touch screen.
+        state.drawing = 0;
+        state.leftRotating = 1;
+        state.rotating = 1;
+        state.anchorX = state.mouseX;
+        state.anchorY = state.mouseY;
+        return;
+    }
+    if (face >= 0) feedStrokePoint(state, engine);
     if (state.buttons[RecutButton].hover) engine.currentStroke.clearStroke();
     if (state.buttons[ResetButton].hover) resetCut(state, engine);
     if (state.buttons[TextureButton].hover) stepFaceTexture(state, 1);
@@ -42,8 +80,12 @@ void leftPress(AppState& state, CutEngine& engine) {
 
 void leftRelease(AppState& state, CutEngine& engine) {
     state.drawing = 0;
+    if (state.leftRotating) {
+        state.leftRotating = 0;
+        state.rotating = 0;
+    }
     if (!engine.regions.empty()) return;
-    engine.finishStroke();
+    finishStrokeAndSay(state, engine);
     if (engine.buildDevelopment() != 0) state.animClock = 0;
 }
 
@@ -54,7 +96,61 @@ void rightPress(AppState& state, int x, int y) {
     if (state.buttons[TextureButton].hover) stepFaceTexture(state, -1);
 }
 
+void togglePause(AppState& state) {
+    state.pace.paused = !state.pace.paused;
+    showStatus(state, state.pace.paused ? say::kPaused : say::kRunning, state.lastTick);
+}
+
+void changeSpeed(AppState& state, int32_t step) {
+    state.pace.speedStep = std::clamp(state.pace.speedStep + step, kSlowestSpeedStep, kFastestSpeedStep);
+    state.pace.carry = 0.0;
+    showStatus(state, speedText(state.pace.speedStep), state.lastTick);
+}
+
+void toggleHold(AppState& state) {
+    state.pace.hold = !state.pace.hold;
+    showStatus(state, state.pace.hold ? say::kHoldOn : say::kHoldOff, state.lastTick);
+}
+
+void toggleThickLines(AppState& state) {
+    state.thickLines = !state.thickLines;
+    showStatus(state, state.thickLines ? say::kThickOn : say::kThickOff, state.lastTick);
+}
+
 }  // namespace
+
+int32_t feedStrokePoint(AppState& state, CutEngine& engine) {
+    bool hadStroke = !engine.currentStroke.points.empty();
+    int32_t result = engine.addStrokePoint(state.pickedPoint);
+    if (result == 2) showStatus(state, say::kBranchMade, state.lastTick);
+    if (result != 0) return result;
+    // Only the branch limit empties a stroke on a refused point.
+    std::string reason = hadStroke && engine.currentStroke.points.empty()
+                             ? say::kBranchLimit
+                             : refusalReason(engine, engine.currentStroke, state.pickedPoint);
+    if (!reason.empty()) showStatus(state, reason, state.lastTick);
+    return 0;
+}
+
+int32_t finishStrokeAndSay(AppState& state, CutEngine& engine) {
+    CutStroke before = engine.currentStroke;
+    int32_t result = engine.finishStroke();
+    if (result != 0 || before.points.size() < 2) return result;
+    if (engine.currentStroke.points.empty())
+        showStatus(state, say::kLastLegRefused, state.lastTick);
+    else if (snapToVertex(before.lastPoint(), 0.1f) >= 0)
+        showStatus(state, say::kWouldCloseLoop, state.lastTick);
+    return 0;
+}
+
+std::string speedText(int32_t speedStep) {
+    std::string factor = speedStep >= 0 ? std::to_string(1 << speedStep)
+                                        : "1/" + std::to_string(1 << -speedStep);
+    std::string text = "Speed " + factor + "x";
+    if (speedStep == kSlowestSpeedStep) text += " (the slowest)";
+    if (speedStep == kFastestSpeedStep) text += " (the fastest)";
+    return text;
+}
 
 void updateButtonFlags(AppState& state, const CutEngine& engine) {
     bool drawingStroke = !engine.currentStroke.points.empty();
@@ -68,7 +164,10 @@ void handleMotion(AppState& state, CutEngine& engine, int x, int y) {
     state.mouseY = y;
     int32_t face = pickAtMouse(state);
     if (state.rotating) rotateByDrag(state);
-    if (state.drawing && face >= 0) engine.addStrokePoint(state.pickedPoint);
+    if (state.drawing && face >= 0) {
+        feedStrokePoint(state, engine);
+        recordCutChange(state, engine);
+    }
 }
 
 void handleMouse(AppState& state, CutEngine& engine, int button, int buttonState, int x, int y) {
@@ -82,6 +181,7 @@ void handleMouse(AppState& state, CutEngine& engine, int button, int buttonState
         rightPress(state, x, y);
     else if (button == RightButton && buttonState == ButtonUp)
         state.rotating = 0;
+    recordCutChange(state, engine);
 }
 
 void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_t now) {
@@ -90,6 +190,31 @@ void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_
         case 'r': resetCut(state, engine); break;
         case 'n': state.dumpRegion += 1; break;
         case 'd': dumpSelectedRegion(state, engine, now); break;
+        case 'u':
+        case ctrlZKey: showStatus(state, undoLastStroke(state, engine), state.lastTick); break;
+        case ' ': togglePause(state); break;
+        case '-': changeSpeed(state, -1); break;
+        case '+':
+        case '=': changeSpeed(state, 1); break;
+        case 'h': toggleHold(state); break;
+        case '?': state.helpShown = !state.helpShown; break;
+        case 'f': state.fullScreen = !state.fullScreen; break;
+        case '0': homeView(state); break;
+        case 't': toggleThickLines(state); break;
+        default: break;
+    }
+    recordCutChange(state, engine);
+}
+
+void handleSpecialKey(AppState& state, int key) {
+    switch (key) {
+        case SpecialF1: state.helpShown = !state.helpShown; break;
+        case SpecialF11: state.fullScreen = !state.fullScreen; break;
+        case SpecialHome: homeView(state); break;
+        case SpecialLeft: turnSolid(state, -kArrowTurn, 0.0); break;
+        case SpecialRight: turnSolid(state, kArrowTurn, 0.0); break;
+        case SpecialUp: turnSolid(state, 0.0, -kArrowTurn); break;
+        case SpecialDown: turnSolid(state, 0.0, kArrowTurn); break;
         default: break;
     }
 }

@@ -3,6 +3,11 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include "app/callbacks.h"
 
 namespace {
@@ -12,9 +17,18 @@ struct TextureFile {
     int32_t wrap;
 };
 
+// The path a relative file name is read from, so the message says where the program looked.
+std::string pathOf(const char* name) {
+    if (name[0] == '/') return name;
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr) return name;
+    return std::string(folder) + "/" + name;
+}
+
 void loadTexture(Velmar::Texture& texture, const TextureFile& file) {
-    // A missing or unreadable file leaves the texture empty; the program runs on.
-    texture.loadImage(file.name, file.wrap, GL_LINEAR, 0, 0);
+    // A missing or unreadable file leaves the texture empty; the program runs on, and says so.
+    if (texture.loadImage(file.name, file.wrap, GL_LINEAR, 0, 0) < 0)
+        std::fprintf(stderr, "quorlin: could not read the picture %s\n", pathOf(file.name).c_str());
 }
 
 }  // namespace

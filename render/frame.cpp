@@ -2,13 +2,37 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "render/spread_anim.h"
 #include "render/strokes.h"
+
+uint32_t pacedStep(Pace& pace, uint32_t dt) {
+    if (pace.paused) return 0;
+    if (pace.speedStep == 0) return dt;
+    double scaled = std::ldexp(static_cast<double>(dt), pace.speedStep) + pace.carry;
+    double whole = std::floor(scaled);
+    pace.carry = scaled - whole;
+    return static_cast<uint32_t>(whole);
+}
+
+int32_t holdAtLanding(int32_t previousClock, int32_t clock, int32_t copies) {
+    if (clock <= previousClock || copies <= 0) return clock;
+    // L is 0, every copy landed, at clock = (1/2 + k) * period.
+    const double period = 3.141592653589793 * copies / 0.002;
+    const double first = 0.5 * period;
+    auto landing = [&](double k) { return std::ceil(first + k * period); };
+    double k = std::max(0.0, std::floor((previousClock - first) / period));
+    while (landing(k) < previousClock) k += 1.0;
+    return landing(k) < clock ? static_cast<int32_t>(landing(k)) : clock;
+}
 
 uint32_t advanceClock(AppState& state, uint32_t nowTick) {
     uint32_t dt = nowTick - state.lastTick;
     if (dt > clockStepCap) dt = clockStepCap;
     state.lastTick = nowTick;
+    dt = pacedStep(state.pace, dt);
     // Wraps after about 24 days instead of overflowing.
     state.animClock = static_cast<int32_t>(static_cast<uint32_t>(state.animClock) + dt);
     return dt;
@@ -79,7 +103,10 @@ void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     SpreadSchedule schedule = spreadSchedule(engine.tileRange, state.animClock);
+    int32_t previousClock = state.animClock;
     advanceClock(state, nowTick);
+    if (state.pace.hold && !engine.regions.empty())
+        state.animClock = holdAtLanding(previousClock, state.animClock, schedule.count);
     Slide slide = slideTransform(state.animClock);
 
     glDisable(GL_CULL_FACE);
@@ -101,6 +128,7 @@ void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick) {
     if (!engine.regions.empty()) applySlide(slide);
     drawStrokes(state, engine);
     drawVertexRings(state, engine);
+    drawMarkers(state, engine);
     drawSolid(state);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_POLYGON_OFFSET_FILL);

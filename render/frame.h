@@ -8,8 +8,16 @@
 // Largest advance of the animation clock in one frame, in milliseconds.
 constexpr uint32_t clockStepCap = 100;
 
-// Advances animClock by the time since the previous frame (capped), in wrap-around
-// millisecond arithmetic; returns the step taken.
+// A real step of dt milliseconds as the pace runs it: none while paused, scaled by
+// 2^speedStep otherwise, the fractions carried to the next step; dt itself at speed 1.
+uint32_t pacedStep(Pace& pace, uint32_t dt);
+
+// The clock moved from previousClock to clock; with `copies` copies in the spread, stops it
+// at the first moment on the way where every copy has landed.
+int32_t holdAtLanding(int32_t previousClock, int32_t clock, int32_t copies);
+
+// Advances animClock by the time since the previous frame (capped, then paced), in
+// wrap-around millisecond arithmetic; returns the step taken.
 uint32_t advanceClock(AppState& state, uint32_t nowTick);
 
 // Draws everything but the buffer swap. nowTick is the millisecond tick count.

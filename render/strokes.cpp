@@ -29,6 +29,14 @@ void drawRing(Vec3d centre, double radius) {
     glEnd();
 }
 
+// Line width of strokes and rings: the specified 2, or wider for a projector.
+float strokeWidth(const AppState& state) { return state.thickLines ? 5.0f : 2.0f; }
+
+void drawDot(const AppState& state, Point2d p) {
+    Vec3d v = netToSurface(state, p);
+    glVertex3d(v.x, v.y, v.z);
+}
+
 }  // namespace
 
 Vec3d netToSurface(const AppState& state, Point2d p) {
@@ -49,7 +57,7 @@ Vec3d netToSurface(const AppState& state, Point2d p) {
 }
 
 void drawStrokes(const AppState& state, const CutEngine& engine) {
-    glLineWidth(2.0f);
+    glLineWidth(strokeWidth(state));
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glColor3d(1.0, 0.2, 0.2);
@@ -74,11 +82,30 @@ void drawVertexRings(AppState& state, const CutEngine& engine) {
         state.lastHoverVertex = hovered;
     }
     for (int32_t k = 0; k < 4; ++k) {
-        glLineWidth(2.0f);
+        glLineWidth(strokeWidth(state));
         int32_t degree = engine.nodeDegree[k] > 3 ? 4 : engine.nodeDegree[k];
         if (degree < 0) degree = 0;
         glColor3dv(ringColours[degree]);
         double pulse = (k == hovered || engine.canEndAtVertex(k)) ? ringPulse(state.hoverFrames) : 1.0;
         drawRing(state.rotatedVertices[k], 0.2 * pulse);
     }
+}
+
+void drawMarkers(const AppState& state, const CutEngine& engine) {
+    bool pending = state.markPendingEnd && !engine.currentStroke.points.empty();
+    int32_t branches = state.markBranches ? engine.branchCount : 0;
+    if (!pending && branches <= 0) return;
+    glPointSize(state.thickLines ? 14.0f : 9.0f);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_POINTS);
+    glColor3d(1.0, 0.75, 0.0);
+    for (int32_t b = 0; b < branches && b < 2; ++b) drawDot(state, engine.branchPoints[b]);
+    glColor3d(1.0, 0.2, 0.2);
+    if (pending) drawDot(state, engine.currentStroke.lastPoint());
+    glEnd();
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_BLEND);
+    glPointSize(1.0f);
 }

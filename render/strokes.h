@@ -10,5 +10,9 @@ void drawStrokes(const AppState& state, const CutEngine& engine);
 // Also steps the hover pulse (hoverFrames, lastHoverVertex).
 void drawVertexRings(AppState& state, const CutEngine& engine);
 
+// Dots on the branch points and on the end of a waiting stroke, as the frame's markPendingEnd
+// and markBranches ask; draws nothing, not even a state change, when neither is set.
+void drawMarkers(const AppState& state, const CutEngine& engine);
+
 // Radius factor of a pulsing ring after `frames` frames.
 double ringPulse(int32_t frames);

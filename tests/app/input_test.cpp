@@ -4,23 +4,11 @@
 
 #include "app/input.h"
 #include "app/picking.h"
+#include "tests/app/app_scene.h"
 
 namespace {
 
-struct Scene {
-    AppState state;
-    CutEngine engine;
-    Scene() {
-        for (int i = 0; i < 4; ++i) state.rotatedVertices[i] = state.solidVertices[i];
-    }
-    void press(int button, int x, int y) { handleMouse(state, engine, button, ButtonDown, x, y); }
-    void release(int button, int x, int y) { handleMouse(state, engine, button, ButtonUp, x, y); }
-    void click(int button, int x, int y) {
-        handleMotion(state, engine, x, y);
-        press(button, x, y);
-        release(button, x, y);
-    }
-};
+using Scene = AppScene;
 
 // Pixel of a world point of the plane z = 0 in the scene's window.
 void pixelOf(const AppState& s, double x, double y, int& px, int& py) {

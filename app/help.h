@@ -1,0 +1,25 @@
+#pragma once
+// Every key of the program with what it does: the help overlay shows this table.
+
+struct KeyHelp {
+    const char* keys;
+    const char* action;
+};
+
+inline const KeyHelp kKeyHelp[] = {
+    {"left drag", "from a corner: draw a cut line; off the solid: turn it"},
+    {"right drag", "turn the solid"},
+    {"u, Ctrl+Z", "take back the last line (and the development)"},
+    {"Escape", "drop the line being drawn"},
+    {"r", "reset: remove every line"},
+    {"space", "pause / resume the animation"},
+    {"-  /  + =", "slower / faster (1/4x to 4x)"},
+    {"h", "hold on the landed tiling / let it go on"},
+    {"arrow keys", "turn the solid"},
+    {"Home, 0", "home view"},
+    {"f, F11", "full screen / window"},
+    {"t", "thick lines for a projector"},
+    {"?, F1", "this help"},
+    {"n", "select the next region for the dump"},
+    {"d", "write the selected region's outline to a file"},
+};

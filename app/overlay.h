@@ -1,0 +1,7 @@
+#pragma once
+// Text over the frame: the status line at the bottom and the help. Draws nothing at all,
+// not even a state change, while neither is shown.
+#include "app/app_state.h"
+#include "engine/cut_engine.h"
+
+void drawOverlay(const AppState& state, const CutEngine& engine, unsigned nowMs);

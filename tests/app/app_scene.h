@@ -1,0 +1,31 @@
+#pragma once
+// An application state and an engine, driven through the input handlers as the callbacks do.
+#include <string>
+
+#include "app/input.h"
+#include "app/status_line.h"
+
+struct AppScene {
+    AppState state;
+    CutEngine engine;
+    AppScene() {
+        for (int i = 0; i < 4; ++i) state.rotatedVertices[i] = state.solidVertices[i];
+        state.lastTick = 1000;
+    }
+    void press(int button, int x, int y) { handleMouse(state, engine, button, ButtonDown, x, y); }
+    void release(int button, int x, int y) { handleMouse(state, engine, button, ButtonUp, x, y); }
+    void click(int button, int x, int y) {
+        handleMotion(state, engine, x, y);
+        press(button, x, y);
+        release(button, x, y);
+    }
+    void key(unsigned char k) { handleKey(state, engine, k, 0); }
+    // What the status line says now.
+    std::string said() const { return statusTextAt(state, engine, state.lastTick); }
+    // Feeds a net point as a drag sample with the button held, as a mouse over it would.
+    int32_t feed(Point2d p) {
+        state.drawing = 1;
+        state.pickedPoint = p;
+        return feedStrokePoint(state, engine);
+    }
+};

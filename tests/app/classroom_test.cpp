@@ -1,0 +1,345 @@
+// The classroom controls: what each key does, what the status line says and when, undo and
+// the pace of the clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/undo.h"
+#include "render/frame.h"
+#include "tests/app/app_scene.h"
+#include "tests/engine/draw_helpers.h"
+
+namespace {
+
+using Scene = AppScene;
+
+void expectTurnedBy(const AppState& s, Quatd expected) {
+    EXPECT_NEAR(s.orientation.x, expected.x, 1e-12);
+    EXPECT_NEAR(s.orientation.y, expected.y, 1e-12);
+    EXPECT_NEAR(s.orientation.w, expected.w, 1e-12);
+    Vec3d v = quatRotate(expected, s.solidVertices[0]);
+    EXPECT_NEAR(s.rotatedVertices[0].x, v.x, 1e-12);
+    EXPECT_NEAR(s.rotatedVertices[0].y, v.y, 1e-12);
+}
+
+struct KeyCase {
+    const char* name;
+    std::vector<unsigned char> keys;
+    std::function<void(const Scene&)> check;
+};
+
+TEST(ClassroomKeys, EachKey) {
+    const double turn = 3.141592653589793 / 12.0;
+    const KeyCase cases[] = {
+        {"u with nothing drawn", {'u'}, [](const Scene& s) { EXPECT_EQ(s.said(), "Nothing to take back."); }},
+        {"Ctrl+Z with nothing drawn", {ctrlZKey},
+         [](const Scene& s) { EXPECT_EQ(s.said(), "Nothing to take back."); }},
+        {"space pauses", {' '},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.paused, 1);
+             EXPECT_EQ(s.said(), say::kPaused);
+         }},
+        {"space twice runs", {' ', ' '},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.paused, 0);
+             EXPECT_EQ(s.said(), say::kRunning);
+         }},
+        {"- slower", {'-'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.speedStep, -1);
+             EXPECT_EQ(s.said(), "Speed 1/2x");
+         }},
+        {"- stops at 1/4", {'-', '-', '-'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.speedStep, -2);
+             EXPECT_EQ(s.said(), "Speed 1/4x (the slowest)");
+         }},
+        {"+ faster", {'+'}, [](const Scene& s) { EXPECT_EQ(s.said(), "Speed 2x"); }},
+        {"= faster, stops at 4", {'=', '=', '+'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.speedStep, 2);
+             EXPECT_EQ(s.said(), "Speed 4x (the fastest)");
+         }},
+        {"- back to normal", {'+', '-'}, [](const Scene& s) { EXPECT_EQ(s.said(), "Speed 1x"); }},
+        {"h holds", {'h'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.hold, 1);
+             EXPECT_EQ(s.said(), say::kHoldOn);
+         }},
+        {"h twice lets go", {'h', 'h'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.hold, 0);
+             EXPECT_EQ(s.said(), say::kHoldOff);
+         }},
+        {"? shows help", {'?'}, [](const Scene& s) { EXPECT_EQ(s.state.helpShown, 1); }},
+        {"? twice hides it", {'?', '?'}, [](const Scene& s) { EXPECT_EQ(s.state.helpShown, 0); }},
+        {"f full screen", {'f'}, [](const Scene& s) { EXPECT_EQ(s.state.fullScreen, 1); }},
+        {"f twice window", {'f', 'f'}, [](const Scene& s) { EXPECT_EQ(s.state.fullScreen, 0); }},
+        {"t thick lines", {'t'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.thickLines, 1);
+             EXPECT_EQ(s.said(), say::kThickOn);
+         }},
+        {"t twice thin", {'t', 't'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.thickLines, 0);
+             EXPECT_EQ(s.said(), say::kThickOff);
+         }},
+        {"0 home view", {'0'}, [](const Scene& s) { expectTurnedBy(s.state, {0, 0, 0, 1}); }},
+        {"R N D do nothing", {'R', 'N', 'D', 'U', 'F', 'H', 'T'},
+         [turn](const Scene& s) {
+             EXPECT_EQ(s.said(), "");
+             EXPECT_EQ(s.state.pace.paused + s.state.pace.hold + s.state.helpShown +
+                           s.state.fullScreen + s.state.thickLines + s.state.dumpRegion,
+                       0);
+             expectTurnedBy(s.state, quatFromAxisAngle({1, 0, 0}, turn));
+         }},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        handleSpecialKey(s.state, SpecialDown);  // a turned solid, for the home view
+        for (unsigned char k : c.keys) s.key(k);
+        c.check(s);
+    }
+}
+
+TEST(ClassroomKeys, SpecialKeys) {
+    const double turn = 3.141592653589793 / 12.0;
+    struct Case {
+        int key;
+        Quatd turned;
+        int32_t help, full;
+    } cases[] = {
+        {SpecialLeft, quatFromAxisAngle({0, 1, 0}, -turn), 0, 0},
+        {SpecialRight, quatFromAxisAngle({0, 1, 0}, turn), 0, 0},
+        {SpecialUp, quatFromAxisAngle({1, 0, 0}, -turn), 0, 0},
+        {SpecialDown, quatFromAxisAngle({1, 0, 0}, turn), 0, 0},
+        {SpecialF1, {0, 0, 0, 1}, 1, 0},
+        {SpecialF11, {0, 0, 0, 1}, 0, 1},
+        {2, {0, 0, 0, 1}, 0, 0},  // F2: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Scene s;
+        handleSpecialKey(s.state, c.key);
+        expectTurnedBy(s.state, c.turned);
+        EXPECT_EQ(s.state.helpShown, c.help);
+        EXPECT_EQ(s.state.fullScreen, c.full);
+    }
+    Scene s;
+    handleSpecialKey(s.state, SpecialRight);
+    handleSpecialKey(s.state, SpecialUp);
+    handleSpecialKey(s.state, SpecialHome);
+    expectTurnedBy(s.state, {0, 0, 0, 1});
+}
+
+// The finished stroke 0-1 bowed into face 0.
+void drawEdge01(CutEngine& engine) {
+    ASSERT_EQ(drawStroke(engine, {{0, 0}, {0.5, 0.2}, {1, 0}}), 1);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(CutEngine&)> before;  // finished strokes and the stroke so far
+    std::vector<Point2d> samples;            // the last one is refused
+    std::string said;
+};
+
+TEST(StatusLine, EachRefusalSaysWhy) {
+    const RefusalCase cases[] = {
+        {"press off a corner", [](CutEngine&) {}, {{0.5, 0.3}}, say::kStartAtCorner},
+        {"press on a complete cut",
+         [](CutEngine& e) {
+             drawEdge01(e);
+             ASSERT_EQ(drawStroke(e, {{1, 0}, {0.6, 0.6}, {0, 1}}), 1);
+             ASSERT_EQ(drawStroke(e, {{0, 1}, {0.8, 0.9}, {1, 1}}), 1);
+         },
+         {{0, 0}},
+         say::kCutComplete},
+        {"crossing itself", [](CutEngine&) {}, {{0, 0}, {0.4, 0.1}, {0.4, 0.4}, {0.1, 0.3}, {0.3, 0.02}},
+         say::kWouldCrossItself},
+        {"running into a stroke joined to its start", drawEdge01, {{1, 0}, {0.6, 0.3}, {0.4, 0.05}},
+         say::kWouldCloseLoop},
+        {"along an edge", [](CutEngine&) {}, {{0, 0}, {0.5, 0.0}}, say::kAlongEdge},
+        {"dragging on past the end corner", [](CutEngine&) {}, {{0, 0}, {0.5, 0.3}, {1, 0}, {0.8, 0.1}},
+         say::kAtCorner},
+        {"a third branch",
+         [](CutEngine& e) {
+             drawEdge01(e);
+             e.branchCount = 2;  // as if two branch points existed elsewhere
+         },
+         {{0, 1}, {0.45, 0.5}, {0.45, 0.1}},
+         say::kBranchLimit},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        c.before(s.engine);
+        for (size_t i = 0; i + 1 < c.samples.size(); ++i) EXPECT_NE(s.feed(c.samples[i]), 0) << i;
+        EXPECT_EQ(s.said(), "");
+        EXPECT_EQ(s.feed(c.samples.back()), 0);
+        EXPECT_EQ(s.said(), c.said);
+    }
+}
+
+TEST(StatusLine, ReleasesThatCloseALoop) {
+    // Back at its own start, and at a corner already joined to the start.
+    const std::vector<Point2d> strokes[] = {{{0, 0}, {0.3, 0.2}, {0.2, 0.3}, {0.02, 0.05}},
+                                            {{0, 0}, {0.4, 0.4}, {0.6, 0.1}, {0.95, 0.03}}};
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        Scene s;
+        if (k == 1) drawEdge01(s.engine);
+        for (Point2d p : strokes[k]) s.feed(p);
+        EXPECT_EQ(finishStrokeAndSay(s.state, s.engine), 0);
+        EXPECT_EQ(s.said(), say::kWouldCloseLoop);
+        EXPECT_FALSE(s.engine.currentStroke.points.empty());
+    }
+}
+
+TEST(StatusLine, AWaitingStrokeIsSaidAndMarked) {
+    Scene s;
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), "");
+    s.feed({0, 0});  // the button is still down: nothing waits yet
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), "");
+    s.state.drawing = 0;
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), say::kWaitingAtStart);
+    s.feed({0.4, 0.3});
+    s.state.drawing = 0;
+    EXPECT_EQ(finishStrokeAndSay(s.state, s.engine), 0);  // released in mid-face
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), say::kWaitingEnd);
+    updateMarkers(s.state, s.engine, 1000);
+    EXPECT_EQ(s.state.markPendingEnd, 1);
+    EXPECT_EQ(s.state.markBranches, 0);
+    s.key(escapeKey);
+    updateMarkers(s.state, s.engine, 1000);
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), "");
+    EXPECT_EQ(s.state.markPendingEnd, 0);
+}
+
+TEST(StatusLine, AMessageLastsFourSeconds) {
+    Scene s;
+    showStatus(s.state, "written: cut.json", 5000);
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 5000), "written: cut.json");
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 8999), "written: cut.json");
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 9000), "");
+    showStatus(s.state, "across the wrap", 0xFFFFFF00u);
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 0x10u), "across the wrap");
+}
+
+TEST(StatusLine, BranchPointsMarkedWhileSomethingIsSaidOrLinesAreThick) {
+    Scene s;
+    drawEdge01(s.engine);
+    s.feed({0, 1});
+    s.feed({0.45, 0.5});
+    EXPECT_EQ(s.feed({0.45, 0.1}), 2);
+    EXPECT_EQ(s.said(), say::kBranchMade);
+    updateMarkers(s.state, s.engine, s.state.lastTick);
+    EXPECT_EQ(s.state.markBranches, 1);
+    updateMarkers(s.state, s.engine, s.state.lastTick + kStatusShowMs);
+    EXPECT_EQ(s.state.markBranches, 0);
+    s.state.thickLines = 1;
+    updateMarkers(s.state, s.engine, s.state.lastTick + kStatusShowMs);
+    EXPECT_EQ(s.state.markBranches, 1);
+}
+
+TEST(Undo, TakesBackStrokesBranchesAndTheDevelopment) {
+    Scene s;
+    auto record = [&] { recordCutChange(s.state, s.engine); };
+    drawEdge01(s.engine);
+    record();
+    const std::vector<Point2d> edge01 = s.engine.strokes[0].points;
+    // A stroke from vertex 2 into the middle of 0-1: a branch that splits it.
+    s.feed({0, 1});
+    s.feed({0.45, 0.5});
+    ASSERT_EQ(s.feed({0.45, 0.1}), 2);
+    record();
+    ASSERT_EQ(s.engine.strokeCount(), 3);
+    ASSERT_EQ(drawStroke(s.engine, {{1, 1}, {0.9, 0.5}, {1, 0}}), 1);
+    record();
+    ASSERT_EQ(s.engine.isCutComplete(), 1);
+    {
+        // The pipeline's console text is not under test here.
+        std::ostringstream console;
+        std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
+        int32_t built = s.engine.buildDevelopment();
+        std::cout.rdbuf(saved);
+        ASSERT_EQ(built, 1);
+    }
+    s.state.dumpRegion = 4;
+
+    s.key('u');
+    EXPECT_EQ(s.said(), "Took back the last line; the development is gone.");
+    EXPECT_TRUE(s.engine.regions.empty());
+    EXPECT_EQ(s.engine.strokeCount(), 3);
+    EXPECT_EQ(s.state.dumpRegion, 0);
+    s.key(ctrlZKey);
+    EXPECT_EQ(s.said(), "Took back the last line.");
+    ASSERT_EQ(s.engine.strokeCount(), 1);
+    EXPECT_EQ(s.engine.branchCount, 0);
+    EXPECT_EQ(s.engine.strokes[0].points.size(), edge01.size());
+    EXPECT_EQ(s.engine.strokes[0].endNode, 1);
+    EXPECT_EQ(s.engine.nodeDegree[0] + s.engine.nodeDegree[1] + s.engine.nodeDegree[4], 2);
+    // The same stroke can be drawn again after an undo.
+    s.feed({0, 1});
+    s.feed({0.45, 0.5});
+    EXPECT_EQ(s.feed({0.45, 0.1}), 2);
+    record();
+    s.key('u');
+    s.key('u');
+    EXPECT_EQ(s.engine.strokeCount(), 0);
+    s.key('u');
+    EXPECT_EQ(s.said(), "Nothing to take back.");
+}
+
+TEST(Undo, DropsTheStrokeBeingDrawnFirstAndResetForgets) {
+    Scene s;
+    drawEdge01(s.engine);
+    recordCutChange(s.state, s.engine);
+    s.feed({0, 1});
+    s.key('u');
+    EXPECT_EQ(s.said(), "Dropped the line being drawn.");
+    EXPECT_TRUE(s.engine.currentStroke.points.empty());
+    EXPECT_EQ(s.engine.strokeCount(), 1);
+    s.key('r');
+    s.key('u');
+    EXPECT_EQ(s.said(), "Nothing to take back.");
+}
+
+TEST(Pace, ClockSteps) {
+    Pace pace;
+    EXPECT_EQ(pacedStep(pace, 37), 37u);
+    pace.speedStep = 2;
+    EXPECT_EQ(pacedStep(pace, 37), 148u);
+    pace.speedStep = -2;
+    uint32_t total = 0;
+    for (int i = 0; i < 10; ++i) total += pacedStep(pace, 1);  // quarters carried over
+    EXPECT_EQ(total, 2u);
+    EXPECT_EQ(pacedStep(pace, 2), 1u);
+    pace.paused = 1;
+    EXPECT_EQ(pacedStep(pace, 100), 0u);
+
+    Scene s;
+    s.state.lastTick = 5000;
+    s.state.pace.speedStep = 1;
+    EXPECT_EQ(advanceClock(s.state, 5250), 200u);  // capped at 100, then doubled
+    EXPECT_EQ(s.state.animClock, 200);
+}
+
+TEST(Pace, HoldStopsOnTheLandedTiling) {
+    // 30 copies: every copy has landed at (1/2 + k) * pi * 30 / 0.002 ms.
+    const int32_t first = 23562, second = 23562 + 47124;
+    EXPECT_EQ(holdAtLanding(23000, 23600, 30), first);
+    EXPECT_EQ(holdAtLanding(first, first + 100, 30), first);
+    EXPECT_EQ(holdAtLanding(24000, 25000, 30), 25000);
+    EXPECT_EQ(holdAtLanding(second - 50, second + 50, 30), second);
+    EXPECT_EQ(holdAtLanding(100, 200, 30), 200);
+}
+
+}  // namespace
