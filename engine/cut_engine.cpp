@@ -2,6 +2,11 @@
 
 CutEngine cutEngine;
 
+uint64_t nextDevelopmentStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 CutEngine::CutEngine() { resetEngine(); }
 
 int32_t CutEngine::resetEngine() {
@@ -14,6 +19,7 @@ int32_t CutEngine::resetEngine() {
     facePieces.clear();
     regions.clear();
     placements.clear();
+    developmentStamp = nextDevelopmentStamp();
     for (int32_t& t : tileRange) t = 0;
     branchPoints[0] = {-1.0, -1.0};
     branchPoints[1] = {-1.0, -1.0};

@@ -108,6 +108,9 @@ struct CutEngine {
     std::vector<CutRegion> regions;
     std::vector<RegionPlacement> placements;
     int32_t tileRange[4] = {0, 0, 0, 0};
+    // A new value, unique in the process, whenever regions or placements are rebuilt or
+    // cleared: drawing code keys what it prepares from them on it.
+    uint64_t developmentStamp = 0;
 
     CutEngine();
     int32_t resetEngine();
@@ -133,6 +136,9 @@ struct CutEngine {
     int32_t buildRegions();
     int32_t placeRegions();
 };
+
+// A value never returned before in this process.
+uint64_t nextDevelopmentStamp();
 
 // The one engine of the program, constructed before main.
 extern CutEngine cutEngine;

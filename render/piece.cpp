@@ -57,6 +57,8 @@ struct WalkFrame {
     size_t nextChild;
 };
 
+}  // namespace
+
 // Depth-first over the placement tree from region 0, with an explicit stack.
 void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& engine, double a) {
     const size_t regionCount = engine.regions.size();
@@ -81,12 +83,8 @@ void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& 
     }
 }
 
-}  // namespace
-
-void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, double a,
-               int32_t i, int32_t j, Vec3d shift, double shrink) {
-    if (engine.regions.empty()) return;
-    sink.pushMatrix();
+void walkCopyFrame(PieceSink& sink, const AppState& state, double a, int32_t i, int32_t j,
+                   Vec3d shift, double shrink) {
     const double m = 1.0 - a;
     latticePlace(sink, m, i, j);
     sink.translate(a * shift.x, a * shift.y, a * shift.z);
@@ -96,6 +94,13 @@ void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, 
     sink.translate(0.0, 0.0, std::sqrt(1.0 / 3.0));
     const double k = latticeUnit + (2.0 * std::sqrt(2.0) - latticeUnit) * a;
     sink.scale(k, k, -k);
+}
+
+void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, double a,
+               int32_t i, int32_t j, Vec3d shift, double shrink) {
+    if (engine.regions.empty()) return;
+    sink.pushMatrix();
+    walkCopyFrame(sink, state, a, i, j, shift, shrink);
     sink.pushMatrix();
     walkPlacementTree(sink, state, engine, a);
     sink.popMatrix();

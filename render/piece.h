@@ -25,6 +25,20 @@ struct PieceSink {
 void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, double a,
                int32_t i, int32_t j, Vec3d shift, double shrink);
 
+// The two halves of that walk: the copy's own frame (lattice place, orientation, scale), and
+// the regions hung in it by their placements.
+void walkCopyFrame(PieceSink& sink, const AppState& state, double a, int32_t i, int32_t j,
+                   Vec3d shift, double shrink);
+void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& engine, double a);
+
 // The same through OpenGL, drawing triangles (PieceFaces) or cut lines (any other mode).
 void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t i, int32_t j,
                Vec3d shift, double shrink, int32_t mode);
+
+// A landed copy (a = 0), the same picture as drawPiece: with prepared geometry, one draw call.
+void drawLandedPiece(const AppState& state, const CutEngine& engine, int32_t i, int32_t j,
+                     Vec3d shift, double shrink, int32_t mode);
+
+// Whether copies are drawn from geometry prepared once per development (the default) or from
+// the regions' records, refilled for every region drawn.
+void setPreparedDrawing(bool on);

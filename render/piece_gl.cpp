@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "render/piece.h"
+#include "render/piece_geometry.h"
 
 namespace {
 
-// Interleaved texture coordinates and vertices, rebuilt for every region drawn: one array
-// call per region instead of one call per vertex.
+bool preparedDrawing = true;
+
+// Interleaved texture coordinates and vertices, rebuilt for every region drawn: the way of
+// drawing without prepared geometry, kept as the reference the prepared one must match.
 std::vector<float>& scratchArray() {
     static std::vector<float> scratch;
     return scratch;
@@ -45,9 +48,28 @@ void regionCutLines(const CutRegion& region) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+// Prepared arrays: triangles textured, or cut lines without texture coordinates.
+void drawMesh(const MeshArrays& mesh, int32_t mode) {
+    const bool faces = mode == PieceFaces;
+    const std::vector<uint32_t>& indices = faces ? mesh.triangles : mesh.lines;
+    if (indices.empty()) return;
+    const GLsizei stride = kMeshStride * sizeof(float);
+    glVertexPointer(3, GL_FLOAT, stride, mesh.vertices.data() + 2);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (faces) {
+        glTexCoordPointer(2, GL_FLOAT, stride, mesh.vertices.data());
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glDrawElements(faces ? GL_TRIANGLES : GL_LINES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                   indices.data());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 class GlPieceSink : public PieceSink {
 public:
-    GlPieceSink(const CutEngine& engine, int32_t mode) : engine_(engine), mode_(mode) {}
+    GlPieceSink(const CutEngine& engine, const PieceGeometry* prepared, int32_t mode)
+        : engine_(engine), prepared_(prepared), mode_(mode) {}
     void pushMatrix() override { glPushMatrix(); }
     void popMatrix() override { glPopMatrix(); }
     void translate(double x, double y, double z) override { glTranslated(x, y, z); }
@@ -57,7 +79,9 @@ public:
     void scale(double x, double y, double z) override { glScaled(x, y, z); }
     void multMatrix(const GlMatrix& m) override { glMultMatrixd(m.g); }
     void region(int32_t r) override {
-        if (mode_ == PieceFaces)
+        if (prepared_)
+            drawMesh(prepared_->regions[r], mode_);
+        else if (mode_ == PieceFaces)
             regionTriangles(engine_.regions[r]);
         else
             regionCutLines(engine_.regions[r]);
@@ -65,13 +89,34 @@ public:
 
 private:
     const CutEngine& engine_;
+    const PieceGeometry* prepared_;
     int32_t mode_;
 };
 
+const PieceGeometry* preparedFor(const AppState& state, const CutEngine& engine) {
+    return preparedDrawing ? &pieceGeometryFor(state, engine) : nullptr;
+}
+
 }  // namespace
+
+void setPreparedDrawing(bool on) { preparedDrawing = on; }
 
 void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t i, int32_t j,
                Vec3d shift, double shrink, int32_t mode) {
-    GlPieceSink sink(engine, mode);
+    GlPieceSink sink(engine, preparedFor(state, engine), mode);
     walkPiece(sink, state, engine, a, i, j, shift, shrink);
+}
+
+void drawLandedPiece(const AppState& state, const CutEngine& engine, int32_t i, int32_t j,
+                     Vec3d shift, double shrink, int32_t mode) {
+    const PieceGeometry* prepared = preparedFor(state, engine);
+    if (!prepared || engine.regions.empty()) {
+        drawPiece(state, engine, 0.0, i, j, shift, shrink, mode);
+        return;
+    }
+    GlPieceSink sink(engine, prepared, mode);
+    glPushMatrix();
+    walkCopyFrame(sink, state, 0.0, i, j, shift, shrink);
+    drawMesh(prepared->flat, mode);
+    glPopMatrix();
 }

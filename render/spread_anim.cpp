@@ -31,13 +31,13 @@ void drawLandedCopy(const AppState& state, const CutEngine& engine, int32_t i, i
     double g = landedShade(i, j);
     glColor3d(g, g, g);
     glEnable(GL_TEXTURE_2D);
-    drawPiece(state, engine, 0.0, i, j, slide.shift, slide.shrink, PieceFaces);
+    drawLandedPiece(state, engine, i, j, slide.shift, slide.shrink, PieceFaces);
     glColor4d(1.0, 1.0, 1.0, 0.5);
     glEnable(GL_BLEND);
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(1.1f);
     glDisable(GL_TEXTURE_2D);
-    drawPiece(state, engine, 0.0, i, j, slide.shift, slide.shrink, PieceCutLines);
+    drawLandedPiece(state, engine, i, j, slide.shift, slide.shrink, PieceCutLines);
     glDisable(GL_BLEND);
 }
 

@@ -118,6 +118,7 @@ void RegionPlacement::setPlacement(int32_t parentFace, int32_t face) {
 }
 
 int32_t CutEngine::placeRegions() {
+    developmentStamp = nextDevelopmentStamp();
     placements.assign(regions.size(), RegionPlacement{});
     for (int32_t& t : tileRange) t = 0;
     // Nothing to hang: the tile range stays at zero.

@@ -166,6 +166,7 @@ void keepCutEdges(const std::vector<Point2d>& outline, std::vector<IndexPair>& e
 }
 
 int32_t CutEngine::buildRegions() {
+    developmentStamp = nextDevelopmentStamp();
     regions.clear();
     for (const RegionLoop& loop : regionLoops) {
         regions.push_back(regionFromLoop(facePieces[loop.face], loop));

@@ -1,5 +1,6 @@
 // Frame time of the spread under the GL the machine has (Mesa's software renderer under Xvfb
-// in CI), against a frame that draws only the solid. Run under a display, e.g. xvfb-run.
+// in CI), against a frame that draws only the solid. Every frame is drawn, swapped and
+// finished. Run under a display, e.g. xvfb-run.
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "app/startup.h"
 #include "developments.h"
 #include "render/frame.h"
+#include "render/piece.h"
 #include "render/spread_anim.h"
 
 namespace {
@@ -26,52 +28,107 @@ void solidTexture(Velmar::Texture& t) {
     t.upload(GL_REPEAT, GL_LINEAR);
 }
 
-// Draws frames at a fixed clock: `landed` puts every copy in the lattice, otherwise two
-// copies are in flight over a partly landed lattice.
-void runFrames(benchmark::State& bench, const CutEngine& engine, bool landed) {
-    SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
-    const double quarter = 3.141592653589793 / 2 * schedule.count / 0.002;
-    const int32_t clock = static_cast<int32_t>(std::lround(landed ? quarter : quarter / 2));
-    for (auto _ : bench) {
-        state->animClock = clock;
-        state->lastTick = 1000;
-        drawFrame(*state, engine, 1000);
-        glFinish();
+int32_t copiesOf(const CutEngine& e) { return spreadSchedule(e.tileRange, 0).count; }
+
+// Light cuts from random drags (few regions) with the lattice size that the cut itself gives;
+// dense cuts of long zig-zag strokes with two branch nodes.
+enum Cut { Light30, Light54, Dense1000, Dense2000, Dense3000 };
+const char* const kCutNames[] = {"light N=30", "light N=54", "dense 1,000 points", "dense 2,000 points",
+                                 "dense 3,000 points"};
+
+bool developCut(CutEngine& engine, int cut) {
+    if (cut == Light30 || cut == Light54) {
+        const int32_t wanted = cut == Light30 ? 30 : 54;
+        return developRandomCut(engine, cut == Light30 ? 7 : 8, [wanted](const CutEngine& e) {
+            return e.regions.size() <= 10 && copiesOf(e) == wanted;
+        });
     }
-    bench.counters["copies"] = engine.regions.empty() ? 0 : schedule.count;
+    const double step[] = {0.09, kDenseRowStep, 0.027};
+    drawCut(engine, denseCut(step[cut - Dense1000]));
+    ConsoleCapture quiet;
+    return engine.buildDevelopment() == 1 && !engine.regions.empty();
+}
+
+bool developLabelled(benchmark::State& bench, CutEngine& engine) {
+    if (!developCut(engine, static_cast<int>(bench.range(0)))) {
+        bench.SkipWithError("no development");
+        return false;
+    }
+    bench.SetLabel(kCutNames[bench.range(0)]);
+    return true;
+}
+
+int32_t strokePoints(const CutEngine& e) {
+    size_t n = 0;
+    for (const CutStroke& s : e.strokes) n += s.points.size();
+    return static_cast<int32_t>(n);
+}
+
+void frame(int32_t clock, const CutEngine& engine) {
+    state->animClock = clock;
+    state->lastTick = 1000;
+    drawFrame(*state, engine, 1000);
+    glutSwapBuffers();
+    glFinish();
+}
+
+void count(benchmark::State& bench, const CutEngine& engine) {
+    bench.counters["copies"] = engine.regions.empty() ? 0 : copiesOf(engine);
     bench.counters["regions"] = static_cast<double>(engine.regions.size());
+    bench.counters["points"] = strokePoints(engine);
     bench.counters["fps"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The clock at which every copy has landed.
+int32_t landedClock(const CutEngine& engine) {
+    return static_cast<int32_t>(std::lround(3.141592653589793 / 2 * copiesOf(engine) / 0.002));
 }
 
 void BM_SolidOnly(benchmark::State& bench) {
     CutEngine engine;
-    runFrames(bench, engine, true);
+    for (auto _ : bench) frame(0, engine);
+    count(bench, engine);
 }
 
-// A real development drawn as a user draws it, light (at most 10 regions) or dense. Its tile range only sets the size of the
-// lattice, so it is widened to (-1, 0, 2, 1) for the 54-copy lattice that wider cuts produce.
-bool fewRegions(const CutEngine& e) { return e.regions.size() <= 10; }
-
-void BM_Spread(benchmark::State& bench) {
+// Args: cut, prepared geometry (1) or regions refilled per draw (0).
+void BM_Landed(benchmark::State& bench) {
     CutEngine engine;
-    if (!developRandomCut(engine, 7, bench.range(3) ? anyDevelopment : fewRegions)) {
-        bench.SkipWithError("no development");
-        return;
+    if (!developLabelled(bench, engine)) return;
+    setPreparedDrawing(bench.range(1) != 0);
+    const int32_t clock = landedClock(engine);
+    for (auto _ : bench) frame(clock, engine);
+    setPreparedDrawing(true);
+    count(bench, engine);
+}
+
+// The average frame over whole cycles of the animation: kCycleFrames frames evenly spread
+// over one cycle, repeated.
+constexpr int32_t kCycleFrames = 240;
+
+void BM_Cycle(benchmark::State& bench) {
+    CutEngine engine;
+    if (!developLabelled(bench, engine)) return;
+    const double cycle = 4.0 * landedClock(engine);
+    int32_t k = 0;
+    for (auto _ : bench) {
+        frame(static_cast<int32_t>(cycle * k / kCycleFrames), engine);
+        k = (k + 1) % kCycleFrames;
     }
-    if (bench.range(0) == 54) {
-        const int32_t wide[4] = {-1, 0, 2, 1};
-        for (int k = 0; k < 4; ++k) engine.tileRange[k] = wide[k];
-    }
-    if (bench.range(2) == 0)
-        for (CutRegion& r : engine.regions) r.edges.clear();
-    runFrames(bench, engine, bench.range(1) == 1);
+    count(bench, engine);
 }
 
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Spread)
-    ->ArgsProduct({{30, 54}, {0, 1}, {1}, {0, 1}})
-    ->Args({54, 1, 0, 1})
-    ->ArgNames({"copies", "landed", "cutlines", "dense"})
+BENCHMARK(BM_Landed)
+    ->ArgsProduct({{Light30, Light54, Dense1000, Dense2000, Dense3000}, {1}})
+    ->Args({Light30, 0})
+    ->Args({Dense2000, 0})
+    ->ArgNames({"cut", "prepared"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Cycle)
+    ->DenseRange(Light30, Dense3000)
+    ->ArgName("cut")
+    ->Iterations(kCycleFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -82,6 +139,7 @@ int main(int argc, char** argv) {
     glutInitWindowSize(640, 480);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Quorlin frame benchmark");
+    glutDisplayFunc([] {});
     static BenchState benchState;
     state = &benchState;
     solidTexture(state->faceTextures[0]);

@@ -1,5 +1,6 @@
 #include "tests/pipeline/user_cuts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -123,4 +124,52 @@ std::vector<DrawnStroke> drawRandomCut(CutEngine& engine, std::mt19937& rng) {
     }
     if (!engine.isCutComplete()) drawn.clear();
     return drawn;
+}
+
+std::vector<DrawnStroke> simpleCut() {
+    return {
+        {{0, 0}, {0.3, 0.2}, {0.7, 0.2}, {0.95, 0.03}},
+        {{1, 0}, {1.2, 0.4}, {1.05, 0.9}, {1.02, 0.97}},
+        {{1, 1}, {0.6, 0.8}, {0.05, 0.97}},
+    };
+}
+
+DrawnStroke dragAlong(const std::vector<Point2d>& path) {
+    DrawnStroke samples;
+    for (size_t k = 0; k + 1 < path.size(); ++k) {
+        const Point2d a = path[k];
+        const Point2d b = path[k + 1];
+        const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 0.01));
+        for (int s = 0; s < steps; ++s) samples.push_back(foldIntoNet(lerp(a, b, double(s) / steps)));
+    }
+    samples.push_back(foldIntoNet(path.back()));
+    return samples;
+}
+
+namespace {
+
+// Zig-zag rows from y0 to y1 between x = left and x = right.
+void zigzag(std::vector<Point2d>& path, double left, double right, double y0, double y1, double dy) {
+    bool toRight = true;
+    for (double y = y0; (dy > 0) ? y <= y1 : y >= y1; y += dy) {
+        path.push_back({toRight ? right : left, y});
+        toRight = !toRight;
+    }
+}
+
+}  // namespace
+
+std::vector<DrawnStroke> denseCut(double rowStep) {
+    std::vector<Point2d> a{{0, 0}};
+    zigzag(a, 0.04, 0.9, 0.06, 0.94, rowStep);
+    a.push_back({0, 1});
+    std::vector<Point2d> b{{1, 0}};
+    zigzag(b, 1.03, 1.97, 0.08, 0.42, rowStep);
+    b.push_back({1.205, 0.45});  // no sample exactly on x = 1
+    b.push_back({0.505, 0.45});
+    std::vector<Point2d> c{{1, 1}};
+    zigzag(c, 1.02, 1.97, 0.94, 0.58, -rowStep);
+    c.push_back({1.5, 0.52});
+    c.push_back({1.5, 0.2});
+    return {dragAlong(a), dragAlong(b), dragAlong(c)};
 }

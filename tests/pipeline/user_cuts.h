@@ -16,3 +16,15 @@ Point2d foldIntoNet(Point2d p);
 // Draws strokes into `engine` until the cut is complete; returns the strokes as fed (every
 // drag's samples), or an empty list when the cut could not be completed in a few tries.
 std::vector<DrawnStroke> drawRandomCut(CutEngine& engine, std::mt19937& rng);
+
+// Three strokes between corners: 20 points, 7 regions.
+std::vector<DrawnStroke> simpleCut();
+
+// Drag samples 0.01 apart along a path of the plane, folded into the net.
+DrawnStroke dragAlong(const std::vector<Point2d>& path);
+
+// Long zig-zag strokes with two branch nodes: vertex 0 to 2 across edge 4 again and again;
+// vertex 1 over faces 2 and 3 into the first stroke; vertex 3 down into the second. Rows
+// `rowStep` apart; 0.04 gives about 2,000 drag samples, and the count goes as 1 / rowStep.
+std::vector<DrawnStroke> denseCut(double rowStep);
+constexpr double kDenseRowStep = 0.04;

@@ -1,7 +1,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 #include <GL/glu.h>
 
@@ -131,6 +134,57 @@ TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
                 background += std::abs(p[0] - 230) <= 2 && std::abs(p[1] - 230) <= 2;
             }
         EXPECT_EQ(background, 0) << "seed " << seed << " centre " << wx << "," << wy;
+    }
+}
+
+std::vector<unsigned char> wholeFrame() {
+    std::vector<unsigned char> rgb(640 * 480 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+// A texture whose colour changes across it, so that wrong texture coordinates show.
+void stripedTexture(Velmar::Texture& t) {
+    uint32_t* pixels = t.allocate(64, 32);
+    ASSERT_NE(pixels, nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels[y * 64 + x] = Velmar::Texture::packColor(x / 63.0f, y / 31.0f, ((x / 8 + y / 8) & 1) ? 1.0f : 0.2f, 1.0f);
+    t.upload(GL_REPEAT, GL_LINEAR);
+}
+
+// Copies drawn from the geometry prepared once per development give the picture that drawing
+// them from the regions' records gives: landed copies with their cut lines, copies in flight.
+TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
+    static SceneState s;
+    stripedTexture(s.faceTextures[0]);
+    for (unsigned seed : {31u, 32u}) {
+        CutEngine engine;
+        ASSERT_TRUE(developRandomCut(engine, seed, withBranches));
+        SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
+        const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
+        for (double clock : {landed, 0.9 * landed, 0.3 * landed}) {
+            std::vector<unsigned char> frames[2];
+            for (bool prepared : {false, true}) {
+                startFrameState();
+                setPreparedDrawing(prepared);
+                s.animClock = static_cast<int32_t>(clock);
+                s.lastTick = 5000;
+                drawFrame(s, engine, 5000);
+                glFinish();
+                frames[prepared] = wholeFrame();
+            }
+            setPreparedDrawing(true);
+            int worst = 0, background = 0;
+            for (size_t k = 0; k < frames[0].size(); ++k) {
+                worst = std::max(worst, std::abs(frames[0][k] - frames[1][k]));
+                background += frames[0][k] == 230;
+            }
+            EXPECT_LE(worst, 1) << "seed " << seed << " clock " << clock;
+            EXPECT_LT(background, static_cast<int>(frames[0].size() * 9 / 10)) << "nothing drawn";
+        }
     }
 }
 

@@ -1,0 +1,75 @@
+#include "render/piece_geometry.h"
+
+#include "render/matrix_replay.h"
+
+MeshArrays regionMesh(const CutRegion& region) {
+    MeshArrays mesh;
+    mesh.vertices.reserve(region.outline.size() * kMeshStride);
+    for (const Point2d& p : region.outline)
+        mesh.vertices.insert(mesh.vertices.end(),
+                             {static_cast<float>(p.x / 2.0), static_cast<float>(1.0 - p.y),
+                              static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
+    const uint32_t count = static_cast<uint32_t>(region.outline.size());
+    auto inside = [count](int32_t k) { return k >= 0 && static_cast<uint32_t>(k) < count; };
+    mesh.triangles.reserve(region.triangles.size() * 3);
+    for (const IndexTriple& t : region.triangles) {
+        if (!inside(t.a) || !inside(t.b) || !inside(t.c)) continue;
+        // t0, t2, t1: the callers' face culling is set for this winding.
+        mesh.triangles.insert(mesh.triangles.end(), {uint32_t(t.a), uint32_t(t.c), uint32_t(t.b)});
+    }
+    mesh.lines.reserve(region.edges.size() * 2);
+    for (const IndexPair& e : region.edges)
+        if (inside(e.a) && inside(e.b)) mesh.lines.insert(mesh.lines.end(), {uint32_t(e.a), uint32_t(e.b)});
+    return mesh;
+}
+
+namespace {
+
+// Appends each region, placed flat in the copy's frame, to one mesh.
+class FlatPieceSink : public MatrixReplay {
+public:
+    FlatPieceSink(const std::vector<MeshArrays>& regions, MeshArrays& flat) : regions_(regions), flat_(flat) {}
+    void region(int32_t r) override {
+        const MeshArrays& mesh = regions_[r];
+        const uint32_t base = static_cast<uint32_t>(flat_.vertices.size() / kMeshStride);
+        for (size_t v = 0; v < mesh.vertices.size(); v += kMeshStride) {
+            const Vec3d p = apply4(top(), mesh.vertices[v + 2], mesh.vertices[v + 3], 0.0);
+            flat_.vertices.insert(flat_.vertices.end(),
+                                  {mesh.vertices[v], mesh.vertices[v + 1], static_cast<float>(p.x),
+                                   static_cast<float>(p.y), static_cast<float>(p.z)});
+        }
+        for (uint32_t k : mesh.triangles) flat_.triangles.push_back(base + k);
+        for (uint32_t k : mesh.lines) flat_.lines.push_back(base + k);
+    }
+
+private:
+    const std::vector<MeshArrays>& regions_;
+    MeshArrays& flat_;
+};
+
+}  // namespace
+
+std::vector<size_t> developmentShape(const CutEngine& engine) {
+    std::vector<size_t> shape{engine.regions.size(), engine.placements.size()};
+    for (const CutRegion& r : engine.regions)
+        shape.insert(shape.end(), {r.outline.size(), r.triangles.size(), r.edges.size()});
+    return shape;
+}
+
+PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine) {
+    PieceGeometry g;
+    g.developmentStamp = engine.developmentStamp;
+    g.shape = developmentShape(engine);
+    for (const CutRegion& region : engine.regions) g.regions.push_back(regionMesh(region));
+    if (engine.regions.empty()) return g;
+    FlatPieceSink sink(g.regions, g.flat);
+    walkPlacementTree(sink, state, engine, 0.0);
+    return g;
+}
+
+const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine) {
+    static PieceGeometry prepared;
+    if (prepared.developmentStamp != engine.developmentStamp || prepared.shape != developmentShape(engine))
+        prepared = preparePieceGeometry(state, engine);
+    return prepared;
+}

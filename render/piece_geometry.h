@@ -1,0 +1,39 @@
+#pragma once
+// Geometry of a development prepared once for drawing: every copy of the frame then costs only
+// its transform and a draw call or two. Built without a display.
+#include <cstdint>
+#include <vector>
+
+#include "app/app_state.h"
+#include "engine/cut_engine.h"
+
+// Interleaved texture coordinates and vertices (s, t, x, y, z) with index lists into them.
+struct MeshArrays {
+    std::vector<float> vertices;
+    std::vector<uint32_t> triangles;  // three per triangle, in the order they are sent
+    std::vector<uint32_t> lines;      // two per cut-line segment
+};
+
+constexpr int32_t kMeshStride = 5;
+
+struct PieceGeometry {
+    uint64_t developmentStamp = 0;
+    // Outline, triangle and edge counts of every region: a region changed by hand, without a
+    // new stamp, is noticed too.
+    std::vector<size_t> shape;
+    // Each region in its own net coordinates, for copies whose hinges fold.
+    std::vector<MeshArrays> regions;
+    // The whole flat copy (every fold 0) in the copy's frame, for landed copies.
+    MeshArrays flat;
+};
+
+// One region's arrays: texture coordinates (x / 2, 1 - y), vertex (x, y, 0) for every outline
+// point; its triangles as t0, t2, t1; its cut-line edges.
+MeshArrays regionMesh(const CutRegion& region);
+
+PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine);
+
+std::vector<size_t> developmentShape(const CutEngine& engine);
+
+// The prepared geometry of the engine's current development, rebuilt only when it changed.
+const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine);
