@@ -120,38 +120,36 @@ void decodeBgrRow(const uint8_t* row, int32_t width, uint32_t* out) {
 }
 
 bool decodeRows(FILE* file, const BmpHeader& header, const std::vector<uint32_t>& palette,
-                Texture& texture) {
+                ShrinkingRows& out) {
     if (std::fseek(file, long(header.pixelOffset), SEEK_SET) != 0) return false;
     std::vector<uint8_t> row(size_t(paddedRowBytes(header)));
-    const int32_t rows = texture.height;
+    std::vector<uint32_t> words(size_t(header.width));
+    const int32_t rows = int32_t(rowCount(header));
     for (int32_t k = 0; k < rows; ++k) {
         if (!readExactly(file, row.data(), row.size())) return false;
-        const int32_t target = header.height < 0 ? k : rows - 1 - k;
-        uint32_t* out = texture.pixels + size_t(target) * size_t(texture.texWidth);
         if (header.bitsPerPixel == 8) {
-            decodePaletteRow(row.data(), texture.width, palette, out);
+            decodePaletteRow(row.data(), header.width, palette, words.data());
         } else {
-            decodeBgrRow(row.data(), texture.width, out);
+            decodeBgrRow(row.data(), header.width, words.data());
         }
+        if (!putRow(out, header.height < 0 ? k : rows - 1 - k, words.data())) return false;
     }
-    return true;
+    return finishRows(out);
 }
 
 }  // namespace
 
+// Depth, layout and size are all settled from the header before any buffer is made.
 int32_t decodeBmp(FILE* file, Texture& texture) {
     BmpHeader header;
-    if (!readHeader(file, header)) return -1;
-    const bool supported = isSupportedDepth(header);
-    if (supported && !layoutIsSound(header, fileLength(file))) return -1;
-    if (header.height == INT32_MIN) return -1;
-    const int32_t rows = header.height < 0 ? -header.height : header.height;
-    if (texture.allocate(header.width, rows) == nullptr) return -1;
-    texture.fill(kOpaqueBlack);
-    if (!supported) return -1;
+    if (!readHeader(file, header) || !isSupportedDepth(header)) return -1;
+    if (!layoutIsSound(header, fileLength(file))) return -1;
+    const int32_t factor = decodeFactor(uint32_t(header.width), uint32_t(rowCount(header)));
+    if (factor == 0) return -1;
     std::vector<uint32_t> palette;
     if (header.bitsPerPixel == 8 && !readPalette(file, header, palette)) return -1;
-    return decodeRows(file, header, palette, texture) ? 0 : -1;
+    ShrinkingRows out = shrinkingRows(texture, header.width, int32_t(rowCount(header)), factor);
+    return decodeRows(file, header, palette, out) ? 0 : -1;
 }
 
 }  // namespace Velmar

@@ -1,4 +1,5 @@
 // JPEG files through the IJG 6b interface: grey, colour and CMYK.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -23,11 +24,12 @@ void returnToReader(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorReturn*>(info->err)->returnPoint, 1);
 }
 
-// The library only warns when the data ends early and then decodes grey for the rest: a
-// truncated file, or a tiny one claiming a huge picture, would cost the whole decode. Treat
-// that warning as the error it is.
+// The library only warns when the data ends early, at the end of the file or at a marker, and
+// then decodes grey for the rest: a truncated file, or a tiny one claiming a huge picture, would
+// cost the whole decode. Treat those warnings as the errors they are.
 void refuseEarlyEnd(j_common_ptr info, int level) {
-    if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) returnToReader(info);
+    const int code = info->err->msg_code;
+    if (level == -1 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) returnToReader(info);
     reinterpret_cast<ErrorReturn*>(info->err)->standardMessage(info, level);
 }
 
@@ -69,17 +71,19 @@ bool hasUsableOutput(const jpeg_decompress_struct& info) {
            (info.out_color_space == JCS_CMYK && info.output_components == 4);
 }
 
-// Sides the texture could never hold are refused before the library sizes its own buffers.
-bool fitsTexture(const jpeg_decompress_struct& info) {
-    const JDIMENSION limit = JDIMENSION(textureSideLimit());
-    return info.image_width <= limit && info.image_height <= limit;
+// The library's own working memory: a progressive file keeps every coefficient of the picture,
+// 2 bytes each, so this holds real photos of some 40 million pixels while a header claiming far
+// more is refused before the library allocates for it.
+constexpr long kDecoderMemory = 128L << 20;
+
+void boundDecoderMemory(jpeg_decompress_struct& info) {
+    long& budget = info.mem->max_memory_to_use;  // may already be set through JPEGMEM
+    if (budget == 0 || budget > kDecoderMemory) budget = kDecoderMemory;
 }
 
-}  // namespace
-
-// The error exit jumps back here, so this frame holds no object with a destructor and the
-// decompressor is destroyed on both ways out.
-int32_t decodeJpeg(FILE* file, Texture& texture) {
+// The error exit jumps back here, so this frame holds no object with a destructor (`out` lives
+// in the caller) and the decompressor is destroyed on both ways out.
+int32_t decodeInto(FILE* file, ShrinkingRows& out) {
     jpeg_decompress_struct info;
     ErrorReturn error;
     info.err = jpeg_std_error(&error.manager);
@@ -91,36 +95,43 @@ int32_t decodeJpeg(FILE* file, Texture& texture) {
         return -1;
     }
     jpeg_create_decompress(&info);
+    boundDecoderMemory(info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    if (!fitsTexture(info)) {
-        jpeg_destroy_decompress(&info);
-        return -1;
-    }
+    const int32_t factor = decodeFactor(info.image_width, info.image_height);
+    if (factor == 0) returnToReader(reinterpret_cast<j_common_ptr>(&info));
+    // The library shrinks by up to 8 itself while decoding; the rows shrink the rest.
+    info.scale_num = 1;
+    info.scale_denom = unsigned(std::min(factor, 8));
     jpeg_start_decompress(&info);
-    if (!hasUsableOutput(info) ||
-        texture.allocate(int32_t(info.output_width), int32_t(info.output_height)) == nullptr) {
-        jpeg_destroy_decompress(&info);
-        return -1;
-    }
+    if (!hasUsableOutput(info)) returnToReader(reinterpret_cast<j_common_ptr>(&info));
     const int components = info.output_components;
-    JSAMPARRAY samples =
-        (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                  info.output_width * JDIMENSION(components), 1);
-    texture.fill(kOpaqueBlack);
+    out.sourceWidth = int32_t(info.output_width);
+    out.sourceHeight = int32_t(info.output_height);
+    out.factor = factor / int32_t(info.scale_denom);
+    const j_common_ptr common = reinterpret_cast<j_common_ptr>(&info);
+    JSAMPARRAY samples = (*info.mem->alloc_sarray)(
+        common, JPOOL_IMAGE, info.output_width * JDIMENSION(components), 1);
+    uint32_t* words = static_cast<uint32_t*>(
+        (*info.mem->alloc_large)(common, JPOOL_IMAGE, size_t(info.output_width) * sizeof(uint32_t)));
     while (info.output_scanline < info.output_height) {
         const JDIMENSION line = info.output_scanline;
         // A stdio source never suspends; a line not delivered would loop forever.
-        if (jpeg_read_scanlines(&info, samples, 1) != 1) {
-            jpeg_destroy_decompress(&info);
-            return -1;
-        }
-        uint32_t* out = texture.pixels + size_t(line) * size_t(texture.texWidth);
-        decodeSampleRow(samples[0], texture.width, components, out);
+        if (jpeg_read_scanlines(&info, samples, 1) != 1) returnToReader(common);
+        decodeSampleRow(samples[0], out.sourceWidth, components, words);
+        if (!putRow(out, int32_t(line), words)) returnToReader(common);
     }
+    if (!finishRows(out)) returnToReader(common);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return 0;
+}
+
+}  // namespace
+
+int32_t decodeJpeg(FILE* file, Texture& texture) {
+    ShrinkingRows out = shrinkingRows(texture, 0, 0, 1);
+    return decodeInto(file, out);
 }
 
 }  // namespace Velmar

@@ -1,6 +1,7 @@
 // PNG files of every colour type and depth, through libpng, arriving as 8-bit RGBA.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -38,14 +39,11 @@ void requestRgba8(png_structp png, png_infop info) {
     }
     double fileGamma = 0.0;
     if (png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, 2.2, fileGamma);
-    // Interlaced files are read whole through the same row list.
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
 }
 
 // libpng returns here with longjmp on any error, so this frame holds no object with a
-// destructor; everything it made is released on both ways out.
-int32_t decodeAfterSignature(FILE* file, Texture& texture) {
+// destructor; everything it made is released on both ways out, and `out` lives in the caller.
+int32_t decodeAfterSignature(FILE* file, ShrinkingRows& out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return -1;
     png_infop info = png_create_info_struct(png);
@@ -53,30 +51,49 @@ int32_t decodeAfterSignature(FILE* file, Texture& texture) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return -1;
     }
-    png_bytepp volatile rows = nullptr;
+    png_bytep volatile row = nullptr;
     if (setjmp(png_jmpbuf(png))) {
-        png_free(png, rows);
+        png_free(png, row);
         png_destroy_read_struct(&png, &info, nullptr);
         return -1;
     }
     png_init_io(png, file);
     png_set_sig_bytes(png, int(kSignatureBytes));
     png_read_info(png, info);
-    requestRgba8(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    // Guards the row list below against any transformation that did not give 4 bytes a pixel.
+    const int32_t factor = decodeFactor(width, height);
+    if (factor == 0) png_longjmp(png, 1);
+    requestRgba8(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    // Within the budget an interlaced picture is assembled pass over pass in the buffer itself;
+    // beyond it only the first pass is read, every eighth pixel each way, and shrunk further.
+    const bool wholeInterlaced = interlaced && factor == 1;
+    const bool firstPassOnly = interlaced && factor > 1;
+    const int passes = wholeInterlaced ? png_set_interlace_handling(png) : 1;
+    png_read_update_info(png, info);
+    // Guards the rows below against any transformation that did not give 4 bytes a pixel.
     if (png_get_rowbytes(png, info) != png_size_t(width) * 4) png_longjmp(png, 1);
-    if (texture.allocate(int32_t(width), int32_t(height)) == nullptr) png_longjmp(png, 1);
-    texture.fill(kOpaqueBlack);
-    rows = static_cast<png_bytepp>(png_malloc(png, sizeof(png_bytep) * height));
-    for (png_uint_32 i = 0; i < height; ++i) {
-        rows[i] =
-            reinterpret_cast<png_bytep>(texture.pixels + size_t(i) * size_t(texture.texWidth));
+    out.sourceWidth = int32_t(firstPassOnly ? PNG_PASS_COLS(width, 0) : width);
+    out.sourceHeight = int32_t(firstPassOnly ? PNG_PASS_ROWS(height, 0) : height);
+    out.factor = firstPassOnly ? std::max(1, factor / 8) : factor;
+    row = static_cast<png_bytep>(png_calloc(png, png_get_rowbytes(png, info)));
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int32_t y = 0; y < out.sourceHeight; ++y) {
+            Texture& t = *out.texture;
+            const bool intoBuffer = wholeInterlaced && (pass > 0 || y > 0);
+            png_bytep target = intoBuffer
+                                   ? reinterpret_cast<png_bytep>(t.pixels + size_t(y) * size_t(t.texWidth))
+                                   : row;
+            png_read_row(png, target, nullptr);
+            if (!intoBuffer && !putRow(out, y, reinterpret_cast<const uint32_t*>(row))) {
+                png_longjmp(png, 1);
+            }
+        }
     }
-    png_read_image(png, rows);
-    png_free(png, rows);
-    rows = nullptr;
+    if (!finishRows(out)) png_longjmp(png, 1);
+    png_free(png, row);
+    row = nullptr;
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
 }
@@ -85,7 +102,8 @@ int32_t decodeAfterSignature(FILE* file, Texture& texture) {
 
 int32_t decodePng(FILE* file, Texture& texture) {
     if (!hasPngSignature(file)) return -1;
-    return decodeAfterSignature(file, texture);
+    ShrinkingRows out = shrinkingRows(texture, 0, 0, 1);
+    return decodeAfterSignature(file, out);
 }
 
 }  // namespace Velmar

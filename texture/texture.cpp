@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -92,15 +95,31 @@ void halveInPlace(Texture& t) {
     t.height = halvedSide(t.height);
 }
 
+// A FIFO or a device named like a picture would block start-up or never end: only regular
+// files are read, and the open itself does not wait.
+FILE* openRegularFile(const char* fileName) {
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    FILE* file = nullptr;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) file = ::fdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
 using Decoder = int32_t (*)(FILE*, Texture&);
 
 int32_t loadWith(Decoder decode, Texture& texture, const char* fileName, int32_t wrap,
                  int32_t filter, int32_t maxWidth, int32_t maxHeight) {
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = openRegularFile(fileName);
     if (file == nullptr) return -1;
     const int32_t decoded = decode(file, texture);
     std::fclose(file);
-    if (decoded != 0) return -1;
+    if (decoded != 0) {
+        // A picture that failed half way is never shown; its buffer is not kept for nothing.
+        texture.releasePixels();
+        return -1;
+    }
     return finishImageLoad(texture, wrap, filter, maxWidth, maxHeight);
 }
 

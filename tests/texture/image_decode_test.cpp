@@ -51,6 +51,14 @@ using namespace bmp_field;
 // PNG IHDR: bit depth, then colour type
 constexpr size_t kPngDepth = 24;
 constexpr size_t kPngColourType = 25;
+constexpr size_t kPngInterlace = 28;
+const std::string kNoGamma = "-depth 8 -define png:exclude-chunk=all ";
+
+// Pictures too big for the pixel budget: a small plasma blown up into blocks of `block` x
+// `block` equal pixels, so that averaging and sampling them while shrinking agree.
+std::string blownUp(int32_t w, int32_t h, int block) {
+    return plasma(w, h) + "-scale " + std::to_string(block * 100) + "% ";
+}
 
 // Rows flipped to top-down order, announced by a negative height.
 void makeTopDown(std::vector<uint8_t>& bytes) {
@@ -139,6 +147,18 @@ std::vector<DecodeCase> decodeCases() {
         {"colour.jpg", plasma(20, 12) + "-quality 92 ", 20, 12, 0, 0xFF, 2},
         {"grey.jpeg", plasma(16, 16) + grey + "-type Grayscale ", 16, 16, 0, 0xFF, 2},
         {"cmyk.jpg", plasma(16, 8) + "-colorspace CMYK ", 16, 8, 0, 0xFF, 2, "-colorspace sRGB"},
+        // 8200 x 40 pictures come out at a quarter of each side (the JPEG library shrinks its
+        // own; an interlaced PNG gives its first pass, an eighth).
+        {"large.png", blownUp(1025, 5, 8) + kNoGamma + "-define png:color-type=2 ", 2050, 10, kPngColourType,
+         2, 0, "-scale 2050x10!"},
+        {"large-interlaced.png", blownUp(1025, 5, 8) + kNoGamma + "-interlace PNG ",
+         1025, 5, kPngInterlace, 1, 0, "-scale 1025x5!"},
+        {"large.bmp", blownUp(1025, 5, 8) + "-type TrueColor BMP3:", 2050, 10, kBits, 24, 0,
+         "-scale 2050x10!"},
+        {"large.jpg", blownUp(1025, 5, 8) + "-quality 95 ", 2050, 10, 0, 0xFF, 12,
+         "-scale 2050x10!"},
+        {"large-progressive.jpg", blownUp(1025, 5, 8) + "-quality 95 -interlace JPEG ", 2050, 10,
+         0, 0xFF, 12, "-scale 2050x10!"},
     };
 }
 

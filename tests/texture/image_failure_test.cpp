@@ -1,7 +1,9 @@
-// Files every reader must turn down with -1, and what the Texture holds afterwards; and the
+// Files every reader must turn down with -1, holding no buffer afterwards; and the
 // choice of reader by the name's ending.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,12 +18,6 @@ namespace {
 
 using namespace texture_test;
 
-enum class After {
-    Empty,      // refused before any buffer was made
-    Black,      // buffer made and filled opaque black, nothing uploaded
-    Allocated,  // buffer made, partly decoded, nothing uploaded
-};
-
 using Patch = std::function<void(std::vector<uint8_t>&)>;
 
 struct FailureCase {
@@ -29,7 +25,6 @@ struct FailureCase {
     const char* source;  // a file of the scratch set below, or "" for no file at all
     const char* name;    // the name it is loaded under
     Patch patch;
-    After after;
 };
 
 using namespace bmp_field;
@@ -108,45 +103,40 @@ std::vector<Source> sources() {
 std::vector<FailureCase> failureCases() {
     const uint32_t paletteEnd = 54 + 4 * 64;
     return {
-        {"no such file", "", "missing.bmp", kAsWritten, After::Empty},
-        {"no such file", "", "missing.png", kAsWritten, After::Empty},
-        {"no such file", "", "missing.jpg", kAsWritten, After::Empty},
-        {"upper-case ending", "picture.jpg", "picture.JPG", kAsWritten, After::Empty},
-        {"upper-case ending", "picture.png", "picture.PNG", kAsWritten, After::Empty},
-        {"unknown ending", "picture.png", "picture.gif", kAsWritten, After::Empty},
-        {"png under a bmp name", "picture.png", "mislabelled.bmp", kAsWritten, After::Empty},
-        {"bmp signature", "rgb.bmp", "sig.bmp", setByte(1, 'X'), After::Empty},
-        {"bmp cut in the info header", "rgb.bmp", "short-header.bmp", keepFirst(30), After::Empty},
-        {"bmp 16 bits", "rgb.bmp", "16.bmp", setByte(kBits, 16), After::Black},
-        {"bmp 32 bits with alpha", "alpha.bmp", "32.bmp", kAsWritten, After::Black},
-        {"bmp run-length compressed", "rle.bmp", "rle.bmp", kAsWritten, After::Empty},
-        {"bmp zero width", "rgb.bmp", "w0.bmp", setLe32(kWidth, 0), After::Empty},
-        {"bmp negative width", "rgb.bmp", "wneg.bmp", setLe32(kWidth, uint32_t(-13)), After::Empty},
-        {"bmp zero height", "rgb.bmp", "h0.bmp", setLe32(kHeight, 0), After::Empty},
-        {"bmp most negative height", "rgb.bmp", "hmin.bmp", setLe32(kHeight, 0x80000000u),
-         After::Empty},
-        {"bmp wider than a texture", "rgb.bmp", "wide.bmp", setLe32(kWidth, 100000), After::Empty},
-        {"bmp wider than a texture, tall", "rgb.bmp", "huge.bmp", setLe32(kHeight, 0x7FFFFFFFu),
-         After::Empty},
-        {"bmp pixels inside the headers", "rgb.bmp", "off-h.bmp", setLe32(kPixelOffset, 20),
-         After::Empty},
+        {"no such file", "", "missing.bmp", kAsWritten},
+        {"no such file", "", "missing.png", kAsWritten},
+        {"no such file", "", "missing.jpg", kAsWritten},
+        {"upper-case ending", "picture.jpg", "picture.JPG", kAsWritten},
+        {"upper-case ending", "picture.png", "picture.PNG", kAsWritten},
+        {"unknown ending", "picture.png", "picture.gif", kAsWritten},
+        {"png under a bmp name", "picture.png", "mislabelled.bmp", kAsWritten},
+        {"bmp signature", "rgb.bmp", "sig.bmp", setByte(1, 'X')},
+        {"bmp cut in the info header", "rgb.bmp", "short-header.bmp", keepFirst(30)},
+        {"bmp 16 bits", "rgb.bmp", "16.bmp", setByte(kBits, 16)},
+        {"bmp 32 bits with alpha", "alpha.bmp", "32.bmp", kAsWritten},
+        {"bmp run-length compressed", "rle.bmp", "rle.bmp", kAsWritten},
+        {"bmp zero width", "rgb.bmp", "w0.bmp", setLe32(kWidth, 0)},
+        {"bmp negative width", "rgb.bmp", "wneg.bmp", setLe32(kWidth, uint32_t(-13))},
+        {"bmp zero height", "rgb.bmp", "h0.bmp", setLe32(kHeight, 0)},
+        {"bmp most negative height", "rgb.bmp", "hmin.bmp", setLe32(kHeight, 0x80000000u)},
+        {"bmp wider than its rows", "rgb.bmp", "wide.bmp", setLe32(kWidth, 100000)},
+        {"bmp taller than any picture", "rgb.bmp", "huge.bmp", setLe32(kHeight, 0x7FFFFFFFu)},
+        {"bmp pixels inside the headers", "rgb.bmp", "off-h.bmp", setLe32(kPixelOffset, 20)},
         {"bmp pixels inside the palette", "palette.bmp", "off-p.bmp",
-         setLe32(kPixelOffset, paletteEnd - 4), After::Empty},
-        {"bmp palette past 256", "palette.bmp", "c300.bmp", setLe32(kColoursUsed, 300),
-         After::Empty},
-        {"bmp core header", "rgb.bmp", "core.bmp", setLe32(kInfoSize, 12), After::Empty},
-        {"bmp pixel rows cut short", "rgb.bmp", "cut.bmp", dropLast(10), After::Empty},
-        {"bmp palette cut short", "palette.bmp", "cut-p.bmp", keepFirst(100), After::Empty},
-        {"png signature", "picture.png", "sig.png", setByte(1, 'Q'), After::Empty},
-        {"png of five bytes", "picture.png", "five.png", keepFirst(5), After::Empty},
-        {"png header checksum", "picture.png", "crc.png", setByte(29, 0), After::Empty},
-        {"png cut in the pixel data", "picture.png", "cut.png", cutInsidePngData, After::Allocated},
-        {"png wider than a texture", "picture.png", "wide.png", setPngWidth(20000), After::Empty},
-        {"jpeg that is a png", "picture.png", "png.jpg", kAsWritten, After::Empty},
-        {"jpeg cut in its header", "picture.jpg", "cut.jpg", keepFirst(100), After::Empty},
-        {"jpeg cut in its pixel data", "picture.jpg", "cut-data.jpg", dropLast(20), After::Allocated},
-        {"jpeg wider than a texture", "picture.jpg", "wide.jpeg", setJpegWidth(20000),
-         After::Empty},
+         setLe32(kPixelOffset, paletteEnd - 4)},
+        {"bmp palette past 256", "palette.bmp", "c300.bmp", setLe32(kColoursUsed, 300)},
+        {"bmp core header", "rgb.bmp", "core.bmp", setLe32(kInfoSize, 12)},
+        {"bmp pixel rows cut short", "rgb.bmp", "cut.bmp", dropLast(10)},
+        {"bmp palette cut short", "palette.bmp", "cut-p.bmp", keepFirst(100)},
+        {"png signature", "picture.png", "sig.png", setByte(1, 'Q')},
+        {"png of five bytes", "picture.png", "five.png", keepFirst(5)},
+        {"png header checksum", "picture.png", "crc.png", setByte(29, 0)},
+        {"png cut in the pixel data", "picture.png", "cut.png", cutInsidePngData},
+        {"png wider than its data", "picture.png", "wide.png", setPngWidth(20000)},
+        {"jpeg that is a png", "picture.png", "png.jpg", kAsWritten},
+        {"jpeg cut in its header", "picture.jpg", "cut.jpg", keepFirst(100)},
+        {"jpeg cut in its pixel data", "picture.jpg", "cut-data.jpg", dropLast(20)},
+        {"jpeg wider than its data", "picture.jpg", "wide.jpeg", setJpegWidth(20000)},
     };
 }
 
@@ -187,18 +177,27 @@ TEST_F(ImageFailures, RefusedWithMinusOne) {
             writeBytes(path, bytes);
         }
         Velmar::Texture t;
+        // Whether refused at the header or half way through the data, no buffer is kept.
         EXPECT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1);
-        if (c.after == After::Empty) {
-            EXPECT_EQ(t.pixels, nullptr);
-            continue;
-        }
-        ASSERT_NE(t.pixels, nullptr);
+        EXPECT_EQ(t.pixels, nullptr);
         EXPECT_FALSE(uploaded(t));
-        if (c.after == After::Black) {
-            EXPECT_EQ(bufferOf(t),
-                      std::vector<uint32_t>(size_t(t.texWidth) * t.texHeight, 0xFF000000u));
-        }
     }
+}
+
+// A FIFO with no writer would block the open or the first read for ever; a folder cannot be read.
+TEST_F(ImageFailures, OnlyRegularFilesAreRead) {
+    alarm(20);  // a blocked open ends the test instead of hanging it
+    for (const char* name : {"fifo.png", "fifo.jpg", "fifo.bmp"}) {
+        ASSERT_EQ(mkfifo(scratch_->path(name).c_str(), 0600), 0);
+        Velmar::Texture t;
+        EXPECT_EQ(t.loadImage(scratch_->path(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1) << name;
+    }
+    for (const char* name : {"folder.png", "folder.jpg", "folder.bmp"}) {
+        ASSERT_EQ(mkdir(scratch_->path(name).c_str(), 0700), 0);
+        Velmar::Texture t;
+        EXPECT_EQ(t.loadImage(scratch_->path(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1) << name;
+    }
+    alarm(0);
 }
 
 TEST_F(ImageFailures, NamesShorterThanAnEndingAreRefused) {
