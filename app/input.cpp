@@ -1,6 +1,7 @@
 #include "app/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/dump.h"
 #include "app/picking.h"
@@ -54,6 +55,20 @@ void stepFaceTexture(AppState& state, int32_t step) {
     state.faceTextureIndex = (state.faceTextureIndex + count + step) % count;
 }
 
+// Presses this close to a corner's image on the screen (plane units, about a ring and a half)
+// are meant for the corner even when they just miss the solid.
+constexpr double kCornerReach = 0.35;
+
+bool nearACorner(const AppState& state) {
+    double px = 0.0, py = 0.0;
+    if (!planePointAt(state, state.mouseX, state.mouseY, px, py)) return false;
+    for (const Vec3d& v : state.rotatedVertices) {
+        double scale = pickEyeDistance / (pickEyeDistance - v.z);
+        if (std::hypot(v.x * scale - px, v.y * scale - py) < kCornerReach) return true;
+    }
+    return false;
+}
+
 bool anyButtonHovered(const AppState& state) {
     for (int32_t b = 0; b < state.buttonCount && b < 3; ++b)
         if (state.buttons[b].hover) return true;
@@ -63,7 +78,7 @@ bool anyButtonHovered(const AppState& state) {
 void leftPress(AppState& state, CutEngine& engine) {
     state.drawing = 1;
     int32_t face = pickAtMouse(state);
-    if (face < 0 && !anyButtonHovered(state)) {
+    if (face < 0 && !anyButtonHovered(state) && !nearACorner(state)) {
         // Off the solid and off the buttons a left drag turns the solid, as on a touch screen.
         state.drawing = 0;
         state.leftRotating = 1;

@@ -148,21 +148,52 @@ Vec3 surfacePoint(double x, double y) {
     return p;
 }
 
+Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+double fraction(double v) { return v - std::floor(v); }
+
+// Where p lies against the nearest of the solid's six edges: its distance from the edge and
+// how far along the edge it lies.
+struct EdgePlace {
+    double distance = 1e9;
+    double along = 0;
+};
+
+EdgePlace nearestEdge(const Vec3& p) {
+    EdgePlace nearest;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j) {
+            const Vec3 a = kVertices[i];
+            const Vec3 ab = kVertices[j] - a;
+            const double t = std::clamp(dot(p - a, ab) / dot(ab, ab), 0.0, 1.0);
+            const double d = length(p - (a + t * ab));
+            if (d < nearest.distance) nearest = {d, t * length(ab)};
+        }
+    }
+    return nearest;
+}
+
+const Rgba kWhite{1, 1, 1, 1};
+
+// Light enough that the grey, red and pale blue cut lines stand out on every design. The
+// solid's edges are marked by faint light dashes, so that the faces read as a solid and no
+// mark looks like a cut, which is always a whole line.
+Rgba onTheSolid(const Rgba& design, const Vec3& p) {
+    const Rgba light = mix(design, kWhite, 0.4);
+    const EdgePlace edge = nearestEdge(p);
+    const double across = std::clamp(1.0 - (edge.distance - 0.018) / 0.02, 0.0, 1.0);
+    const bool inDash = fraction(edge.along / 0.16) < 0.5;
+    return inDash ? mix(light, kWhite, 0.5 * across) : light;
+}
+
 // A face texture: image row 0 is net y = 1, column 0 is net x = 0 (texture coordinates
 // (u / 2, 1 - v) of the net point (u, v)).
 template <typename Design>
 Image faceTexture(int width, int height, Design design) {
     return render(width, height, 3, [&](double px, double py) {
-        return design(surfacePoint(2.0 * px / width, 1.0 - py / height));
+        const Vec3 p = surfacePoint(2.0 * px / width, 1.0 - py / height);
+        return onTheSolid(design(p), p);
     });
-}
-
-double fraction(double v) { return v - std::floor(v); }
-
-// 1 on a line of the given half-width around every whole value of v, 0 elsewhere.
-double onLine(double v, double halfWidth) {
-    const double f = fraction(v);
-    return std::min(f, 1 - f) < halfWidth ? 1.0 : 0.0;
 }
 
 Rgba hue(double h) {
@@ -172,14 +203,14 @@ Rgba hue(double h) {
     return {r, g, b, 1};
 }
 
-const Rgba kInk{0.08, 0.08, 0.12, 1};
-
-// Rainbow bands across the solid, each edged in black.
+// Rainbow bands across the solid, each blending softly into the next: no drawn line between
+// them, so none can be taken for a cut.
 Rgba bands(const Vec3& p) {
     const Vec3 direction{0.62, 0.25, -0.74};
     const double s = dot(p, direction) * 3.2;
-    const Rgba band = hue(std::floor(s) / 7.0);
-    return onLine(s, 0.06) > 0 ? kInk : band;
+    const double f = fraction(s);
+    const double blend = std::clamp((f - 0.85) / 0.15, 0.0, 1.0);
+    return mix(hue(std::floor(s) / 7.0), hue((std::floor(s) + 1) / 7.0), blend);
 }
 
 // A checkerboard of cubes of side 0.55, turned against the solid so that no face lies along
@@ -216,7 +247,7 @@ Rgba dots(const Vec3& p) {
     const Vec3 cell{shifted.x / spacing, shifted.y / spacing, shifted.z / spacing};
     const Vec3 offset{fraction(cell.x) - 0.5, fraction(cell.y) - 0.5, fraction(cell.z) - 0.5};
     const double d = spacing * length(offset);
-    const Rgba ground{0.35 + 0.3 * p.x, 0.35 + 0.3 * p.y, 0.45 + 0.3 * p.z, 1};
+    const Rgba ground{0.5 + 0.25 * p.x, 0.5 + 0.25 * p.y, 0.55 + 0.25 * p.z, 1};
     return d < 0.15 ? Rgba{1, 0.97, 0.88, 1} : ground;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picking.h"
 #include "app/undo.h"
 #include "render/frame.h"
 #include "tests/app/app_scene.h"
@@ -340,6 +341,37 @@ TEST(Pace, HoldStopsOnTheLandedTiling) {
     EXPECT_EQ(holdAtLanding(24000, 25000, 30), 25000);
     EXPECT_EQ(holdAtLanding(second - 50, second + 50, 30), second);
     EXPECT_EQ(holdAtLanding(100, 200, 30), 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LeftDrag, OffTheSolidTurnsItNearACornerDraws) {
+    Scene s;
+    s.press(LeftButton, 560, 400);  // far from the solid, its corners and the buttons
+    EXPECT_EQ(s.state.drawing, 0);
+    EXPECT_EQ(s.state.rotating, 1);
+    handleMotion(s.state, s.engine, 610, 400);
+    handleMotion(s.state, s.engine, 660, 400);
+    s.release(LeftButton, 660, 400);
+    EXPECT_EQ(s.state.rotating, 0);
+    expectTurnedBy(s.state, quatFromAxisAngle({0, 1, 0}, 0.5));
+    handleMotion(s.state, s.engine, 500, 300);  // no longer turning
+    expectTurnedBy(s.state, quatFromAxisAngle({0, 1, 0}, 0.5));
+
+    // Just outside vertex 1's corner of the silhouette: still a press for drawing.
+    Scene t;
+    Vec3d v = t.state.rotatedVertices[1];
+    double k = 12.0 * std::tan(pickHalfFieldOfView) / 240.0, scale = 1.04 * 12.0 / (12.0 - v.z);
+    int x = static_cast<int>(std::lround(320 + v.x * scale / k));
+    int y = static_cast<int>(std::lround(240 - v.y * scale / k));
+    handleMotion(t.state, t.engine, x, y);
+    ASSERT_LT(pickAtMouse(t.state), 0);
+    t.press(LeftButton, x, y);
+    EXPECT_EQ(t.state.drawing, 1);
+    EXPECT_EQ(t.state.rotating, 0);
+    EXPECT_EQ(t.engine.currentStroke.points.size(), 0u);
 }
 
 }  // namespace
