@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double latticeUnit = 0.4;
+constexpr double latticeUnit = kLatticeUnit;
 constexpr double latticeDepth = -3.0;
 
 // Odd rows hold copies turned by a half-turn, which they spin through while flying.

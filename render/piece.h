@@ -39,6 +39,17 @@ void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t
 void drawLandedPiece(const AppState& state, const CutEngine& engine, int32_t i, int32_t j,
                      Vec3d shift, double shrink, int32_t mode);
 
-// Whether copies are drawn from geometry prepared once per development (the default) or from
-// the regions' records, refilled for every region drawn.
-void setPreparedDrawing(bool on);
+// How copies are drawn: from the regions' records, refilled for every region drawn (none);
+// from geometry prepared once per development (full); the same with the landed copies'
+// outlines simplified within a quarter of a pixel of the current window (simplified, the
+// default).
+enum class PiecePreparation { none, full, simplified };
+void setPiecePreparation(PiecePreparation p);
+
+constexpr double kLatticeUnit = 0.4;
+// Depth of the plane the landed copies lie in: the lattice plane plus the lift.
+constexpr double kLandedPlaneZ = -2.4226497308103743;
+
+// Reads the camera and window from OpenGL and sets how much the landed copies' outlines may
+// be simplified.
+void measureLandedScale();

@@ -1,6 +1,7 @@
 #include "render/piece_geometry.h"
 
 #include "render/matrix_replay.h"
+#include "render/outline_simplify.h"
 
 MeshArrays regionMesh(const CutRegion& region) {
     MeshArrays mesh;
@@ -56,20 +57,28 @@ std::vector<size_t> developmentShape(const CutEngine& engine) {
     return shape;
 }
 
-PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine) {
+PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine, double flatTolerance) {
     PieceGeometry g;
     g.developmentStamp = engine.developmentStamp;
     g.shape = developmentShape(engine);
     for (const CutRegion& region : engine.regions) g.regions.push_back(regionMesh(region));
+    g.flatTolerance = flatTolerance;
     if (engine.regions.empty()) return g;
-    FlatPieceSink sink(g.regions, g.flat);
+    std::vector<MeshArrays> small;
+    if (flatTolerance > 0.0) {
+        const std::vector<Point2d> nodes = sortedNodePoints(engine);
+        for (const CutRegion& region : engine.regions)
+            small.push_back(regionMesh(simplifiedRegion(region, flatTolerance, nodes)));
+    }
+    FlatPieceSink sink(flatTolerance > 0.0 ? small : g.regions, g.flat);
     walkPlacementTree(sink, state, engine, 0.0);
     return g;
 }
 
-const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine) {
+const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine, double flatTolerance) {
     static PieceGeometry prepared;
-    if (prepared.developmentStamp != engine.developmentStamp || prepared.shape != developmentShape(engine))
-        prepared = preparePieceGeometry(state, engine);
+    if (prepared.developmentStamp != engine.developmentStamp || prepared.flatTolerance != flatTolerance ||
+        prepared.shape != developmentShape(engine))
+        prepared = preparePieceGeometry(state, engine, flatTolerance);
     return prepared;
 }

@@ -23,17 +23,19 @@ struct PieceGeometry {
     std::vector<size_t> shape;
     // Each region in its own net coordinates, for copies whose hinges fold.
     std::vector<MeshArrays> regions;
-    // The whole flat copy (every fold 0) in the copy's frame, for landed copies.
+    // The whole flat copy (every fold 0) in the copy's frame, for landed copies; its outlines
+    // simplified within flatTolerance net units when that is above 0.
     MeshArrays flat;
+    double flatTolerance = 0.0;
 };
 
 // One region's arrays: texture coordinates (x / 2, 1 - y), vertex (x, y, 0) for every outline
 // point; its triangles as t0, t2, t1; its cut-line edges.
 MeshArrays regionMesh(const CutRegion& region);
 
-PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine);
+PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine, double flatTolerance);
 
 std::vector<size_t> developmentShape(const CutEngine& engine);
 
 // The prepared geometry of the engine's current development, rebuilt only when it changed.
-const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine);
+const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine, double flatTolerance);

@@ -1,5 +1,6 @@
 #include <GL/gl.h>
 
+#include <cmath>
 #include <vector>
 
 #include "render/piece.h"
@@ -7,7 +8,13 @@
 
 namespace {
 
-bool preparedDrawing = true;
+PiecePreparation preparation = PiecePreparation::simplified;
+double landedTolerance = 0.0;  // net units, for the current window and camera
+
+// A net distance d lies at most this many times d on the unit triangles of a copy.
+constexpr double kNetStretch = 1.25;
+// How far a simplified outline may stray, in pixels of the landed copies.
+constexpr double kLandedPixelTolerance = 0.25;
 
 // Interleaved texture coordinates and vertices, rebuilt for every region drawn: the way of
 // drawing without prepared geometry, kept as the reference the prepared one must match.
@@ -94,12 +101,31 @@ private:
 };
 
 const PieceGeometry* preparedFor(const AppState& state, const CutEngine& engine) {
-    return preparedDrawing ? &pieceGeometryFor(state, engine) : nullptr;
+    if (preparation == PiecePreparation::none) return nullptr;
+    return &pieceGeometryFor(state, engine, preparation == PiecePreparation::simplified ? landedTolerance : 0.0);
 }
 
 }  // namespace
 
-void setPreparedDrawing(bool on) { preparedDrawing = on; }
+void setPiecePreparation(PiecePreparation p) { preparation = p; }
+
+void measureLandedScale() {
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Every landed copy lies in one plane facing the eye: one scale for all of them.
+    const double depth = -(model[10] * kLandedPlaneZ + model[14]);
+    const double pixelsPerNetUnit = kNetStretch * kLatticeUnit * 0.5 * viewport[3] * projection[5] / depth;
+    double tolerance = 0.0;
+    if (depth > 0.0 && pixelsPerNetUnit > 0.0) {
+        // Rounded down to a power of two, so that small changes of the window keep the
+        // prepared geometry.
+        tolerance = std::exp2(std::floor(std::log2(kLandedPixelTolerance / pixelsPerNetUnit)));
+    }
+    landedTolerance = tolerance;
+}
 
 void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t i, int32_t j,
                Vec3d shift, double shrink, int32_t mode) {

@@ -89,6 +89,7 @@ void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSche
                 const Slide& slide) {
     // Without a development every copy is empty; skip the state changes too.
     if (engine.regions.empty()) return;
+    measureLandedScale();
     int32_t n = 0;
     for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {
         for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {

@@ -90,14 +90,15 @@ void BM_SolidOnly(benchmark::State& bench) {
     count(bench, engine);
 }
 
-// Args: cut, prepared geometry (1) or regions refilled per draw (0).
+// Args: cut, how copies are drawn (PiecePreparation: 0 regions refilled per draw, 1 prepared,
+// 2 prepared with simplified landed outlines).
 void BM_Landed(benchmark::State& bench) {
     CutEngine engine;
     if (!developLabelled(bench, engine)) return;
-    setPreparedDrawing(bench.range(1) != 0);
+    setPiecePreparation(static_cast<PiecePreparation>(bench.range(1)));
     const int32_t clock = landedClock(engine);
     for (auto _ : bench) frame(clock, engine);
-    setPreparedDrawing(true);
+    setPiecePreparation(PiecePreparation::simplified);
     count(bench, engine);
 }
 
@@ -119,9 +120,8 @@ void BM_Cycle(benchmark::State& bench) {
 
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Landed)
-    ->ArgsProduct({{Light30, Light54, Dense1000, Dense2000, Dense3000}, {1}})
-    ->Args({Light30, 0})
-    ->Args({Dense2000, 0})
+    ->ArgsProduct({{Light30, Light54, Dense1000, Dense2000, Dense3000}, {2}})
+    ->ArgsProduct({{Light30, Dense2000}, {0, 1}})
     ->ArgNames({"cut", "prepared"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -169,14 +169,14 @@ TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
             std::vector<unsigned char> frames[2];
             for (bool prepared : {false, true}) {
                 startFrameState();
-                setPreparedDrawing(prepared);
+                setPiecePreparation(prepared ? PiecePreparation::full : PiecePreparation::none);
                 s.animClock = static_cast<int32_t>(clock);
                 s.lastTick = 5000;
                 drawFrame(s, engine, 5000);
                 glFinish();
                 frames[prepared] = wholeFrame();
             }
-            setPreparedDrawing(true);
+            setPiecePreparation(PiecePreparation::simplified);
             int worst = 0, background = 0;
             for (size_t k = 0; k < frames[0].size(); ++k) {
                 worst = std::max(worst, std::abs(frames[0][k] - frames[1][k]));

@@ -1,0 +1,125 @@
+#include "render/outline_simplify.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "triangulate/constrained_delaunay.h"
+#include "triangulate/region_outline.h"
+
+namespace {
+
+bool pointBefore(Point2d a, Point2d b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+// The same value whichever way round the segment is given, so that a stretch walked backwards
+// (by the region on its other side) keeps the same points.
+double distanceToSegment(Point2d p, Point2d a, Point2d b) {
+    if (pointBefore(b, a)) std::swap(a, b);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// Marks the points between first and last (positions counted on, modulo n) that a
+// Douglas-Peucker pass keeps.
+void keepStretch(const std::vector<Point2d>& outline, size_t first, size_t last, double tolerance,
+                 std::vector<char>& keep) {
+    const size_t n = outline.size();
+    std::vector<std::pair<size_t, size_t>> stack{{first, last}};
+    while (!stack.empty()) {
+        const auto [s, e] = stack.back();
+        stack.pop_back();
+        double worst = -1.0;
+        size_t at = s;
+        for (size_t k = s + 1; k < e; ++k) {
+            const double d = distanceToSegment(outline[k % n], outline[s % n], outline[e % n]);
+            if (d > worst || (d == worst && pointBefore(outline[k % n], outline[at % n]))) {
+                worst = d;
+                at = k;
+            }
+        }
+        if (worst <= tolerance) continue;
+        keep[at % n] = 1;
+        stack.push_back({s, at});
+        stack.push_back({at, e});
+    }
+}
+
+// cut[k]: the outline's edge from point k to point k + 1 is a cut line.
+std::vector<char> cutFlags(const CutRegion& region) {
+    const size_t n = region.outline.size();
+    std::vector<char> cut(n, 0);
+    for (const IndexPair& e : region.edges) {
+        if (e.a < 0 || e.b < 0 || size_t(e.a) >= n || size_t(e.b) >= n) continue;
+        if (size_t(e.b) == (size_t(e.a) + 1) % n) cut[e.a] = 1;
+        else if (size_t(e.a) == (size_t(e.b) + 1) % n) cut[e.b] = 1;
+    }
+    return cut;
+}
+
+}  // namespace
+
+std::vector<Point2d> sortedNodePoints(const CutEngine& engine) {
+    std::vector<Point2d> points;
+    for (const CutNode& node : engine.nodes) points.push_back(node.pos);
+    std::sort(points.begin(), points.end(), pointBefore);
+    return points;
+}
+
+std::vector<uint32_t> simplifiedOutline(const CutRegion& region, double tolerance,
+                                        const std::vector<Point2d>& fixedPoints) {
+    const size_t n = region.outline.size();
+    std::vector<uint32_t> kept;
+    if (n < 4) {
+        for (size_t k = 0; k < n; ++k) kept.push_back(static_cast<uint32_t>(k));
+        return kept;
+    }
+    const std::vector<char> cut = cutFlags(region);
+    std::vector<char> keep(n, 0);
+    std::vector<size_t> anchors;
+    for (size_t k = 0; k < n; ++k)
+        if (cut[(k + n - 1) % n] != cut[k] ||
+            std::binary_search(fixedPoints.begin(), fixedPoints.end(), region.outline[k], pointBefore))
+            anchors.push_back(k);
+    if (anchors.empty()) anchors = {0, n / 2};
+    for (size_t a : anchors) keep[a] = 1;
+    for (size_t i = 0; i < anchors.size(); ++i) {
+        const size_t first = anchors[i];
+        const size_t last = i + 1 < anchors.size() ? anchors[i + 1] : anchors[0] + n;
+        keepStretch(region.outline, first, last, tolerance, keep);
+    }
+    for (size_t k = 0; k < n; ++k)
+        if (keep[k]) kept.push_back(static_cast<uint32_t>(k));
+    return kept;
+}
+
+CutRegion simplifiedRegion(const CutRegion& region, double tolerance, const std::vector<Point2d>& fixedPoints) {
+    const std::vector<uint32_t> kept = simplifiedOutline(region, tolerance, fixedPoints);
+    const size_t n = region.outline.size();
+    const size_t m = kept.size();
+    if (m == n || m < 3) return region;
+    const std::vector<char> cut = cutFlags(region);
+    CutRegion small;
+    small.face = region.face;
+    std::vector<IndexPair> loop;
+    for (size_t k = 0; k < m; ++k) {
+        small.outline.push_back(region.outline[kept[k]]);
+        loop.push_back({static_cast<int32_t>(k), static_cast<int32_t>((k + 1) % m)});
+        // Kept points split the outline only where its kind changes, so the first edge after
+        // a kept point tells the kind of the whole stretch up to the next one.
+        if (cut[kept[k]]) small.edges.push_back(loop.back());
+    }
+    ConstrainedDelaunay triangulation(small.outline, loop, small.triangles);
+    // A simplified outline that touches or crosses itself is not drawn: its triangles would
+    // not cover exactly its area.
+    double covered = 0.0;
+    for (const IndexTriple& t : small.triangles) {
+        const Point2d a = small.outline[t.a], b = small.outline[t.b], c = small.outline[t.c];
+        covered += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
+    }
+    const double area = std::fabs(shoelaceSum(small.outline)) / 2.0;
+    if (small.triangles.size() != m - 2 || std::fabs(covered - area) > 1e-9 * (1.0 + area)) return region;
+    return small;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A region drawn small needs far fewer outline points than it has: a simplified copy of its
+// outline, within a given distance of the full one, for drawing only.
+#include <cstdint>
+#include <vector>
+
+#include "engine/cut_engine.h"
+
+// Positions of the outline points kept, in outline order: every point where the outline turns
+// from cut line to uncut face edge or back, every point at one of `fixedPoints` (sorted by x,
+// then y), and enough others that every dropped point lies within `tolerance` (net units) of
+// the kept polyline of its stretch. A stretch of cut line between fixed points is simplified
+// the same way in both regions it separates, so that they still meet without gaps.
+std::vector<uint32_t> simplifiedOutline(const CutRegion& region, double tolerance,
+                                        const std::vector<Point2d>& fixedPoints);
+
+// The region with only those points, triangulated again; when the kept outline
+// cannot be triangulated cleanly, the full region is returned.
+CutRegion simplifiedRegion(const CutRegion& region, double tolerance, const std::vector<Point2d>& fixedPoints);
+
+// The nodes of the engine's cut, sorted as simplifiedOutline wants them.
+std::vector<Point2d> sortedNodePoints(const CutEngine& engine);
