@@ -1,5 +1,7 @@
 #include "render/piece_geometry.h"
 
+#include <algorithm>
+
 #include "render/matrix_replay.h"
 #include "render/outline_simplify.h"
 
@@ -72,6 +74,12 @@ PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engin
     }
     FlatPieceSink sink(flatTolerance > 0.0 ? small : g.regions, g.flat);
     walkPlacementTree(sink, state, engine, 0.0);
+    if (g.flat.vertices.empty()) return g;
+    g.flatMin = g.flatMax = {g.flat.vertices[2], g.flat.vertices[3]};
+    for (size_t v = 0; v < g.flat.vertices.size(); v += kMeshStride) {
+        g.flatMin = {std::min<double>(g.flatMin.x, g.flat.vertices[v + 2]), std::min<double>(g.flatMin.y, g.flat.vertices[v + 3])};
+        g.flatMax = {std::max<double>(g.flatMax.x, g.flat.vertices[v + 2]), std::max<double>(g.flatMax.y, g.flat.vertices[v + 3])};
+    }
     return g;
 }
 

@@ -27,6 +27,7 @@ struct PieceGeometry {
     // simplified within flatTolerance net units when that is above 0.
     MeshArrays flat;
     double flatTolerance = 0.0;
+    Point2d flatMin, flatMax;  // bounding box of the flat copy (at z = 0)
 };
 
 // One region's arrays: texture coordinates (x / 2, 1 - y), vertex (x, y, 0) for every outline

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "render/piece.h"
+#include "render/matrix_replay.h"
 #include "render/piece_geometry.h"
 
 namespace {
 
 PiecePreparation preparation = PiecePreparation::simplified;
 double landedTolerance = 0.0;  // net units, for the current window and camera
+Mat4 viewToClip = identity4();  // projection times model-view, at the spread
 
 // A net distance d lies at most this many times d on the unit triangles of a copy.
 constexpr double kNetStretch = 1.25;
@@ -100,6 +102,29 @@ private:
     int32_t mode_;
 };
 
+// Whether the flat copy, placed by `frame`, lies wholly beyond one side of the window: drawing
+// it would change no pixel.
+bool outsideView(const PieceGeometry& g, const Mat4& frame) {
+    const Mat4 m = mul4(viewToClip, frame);
+    int beyond[4] = {0, 0, 0, 0};  // corners right of, left of, above, below the window
+    for (Point2d c : {g.flatMin, g.flatMax, Point2d{g.flatMin.x, g.flatMax.y}, Point2d{g.flatMax.x, g.flatMin.y}}) {
+        const double x = m[0] * c.x + m[4] * c.y + m[12];
+        const double y = m[1] * c.x + m[5] * c.y + m[13];
+        const double w = m[3] * c.x + m[7] * c.y + m[15];
+        if (w <= 0.0) return false;
+        beyond[0] += x > w;
+        beyond[1] += x < -w;
+        beyond[2] += y > w;
+        beyond[3] += y < -w;
+    }
+    return beyond[0] == 4 || beyond[1] == 4 || beyond[2] == 4 || beyond[3] == 4;
+}
+
+// Only the matrices of a walk.
+struct FrameReplay : MatrixReplay {
+    void region(int32_t) override {}
+};
+
 const PieceGeometry* preparedFor(const AppState& state, const CutEngine& engine) {
     if (preparation == PiecePreparation::none) return nullptr;
     return &pieceGeometryFor(state, engine, preparation == PiecePreparation::simplified ? landedTolerance : 0.0);
@@ -125,6 +150,12 @@ void measureLandedScale() {
         tolerance = std::exp2(std::floor(std::log2(kLandedPixelTolerance / pixelsPerNetUnit)));
     }
     landedTolerance = tolerance;
+    Mat4 p, m;
+    for (int k = 0; k < 16; ++k) {
+        p[k] = projection[k];
+        m[k] = model[k];
+    }
+    viewToClip = mul4(p, m);
 }
 
 void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t i, int32_t j,
@@ -140,6 +171,9 @@ void drawLandedPiece(const AppState& state, const CutEngine& engine, int32_t i, 
         drawPiece(state, engine, 0.0, i, j, shift, shrink, mode);
         return;
     }
+    FrameReplay frame;
+    walkCopyFrame(frame, state, 0.0, i, j, shift, shrink);
+    if (outsideView(*prepared, frame.top())) return;
     GlPieceSink sink(engine, prepared, mode);
     glPushMatrix();
     walkCopyFrame(sink, state, 0.0, i, j, shift, shrink);

@@ -4,6 +4,8 @@
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 
 #include "app/startup.h"
@@ -72,7 +74,18 @@ void frame(int32_t clock, const CutEngine& engine) {
     glFinish();
 }
 
+// Processor time of the whole process, the renderer's threads included, in milliseconds.
+double processMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double startMs = 0.0;
+
 void count(benchmark::State& bench, const CutEngine& engine) {
+    // On a shared machine the wall-clock time counts other programs' turns too; this does not.
+    bench.counters["process_ms"] = (processMs() - startMs) / static_cast<double>(bench.iterations());
     bench.counters["copies"] = engine.regions.empty() ? 0 : copiesOf(engine);
     bench.counters["regions"] = static_cast<double>(engine.regions.size());
     bench.counters["points"] = strokePoints(engine);
@@ -86,6 +99,7 @@ int32_t landedClock(const CutEngine& engine) {
 
 void BM_SolidOnly(benchmark::State& bench) {
     CutEngine engine;
+    startMs = processMs();
     for (auto _ : bench) frame(0, engine);
     count(bench, engine);
 }
@@ -97,6 +111,7 @@ void BM_Landed(benchmark::State& bench) {
     if (!developLabelled(bench, engine)) return;
     setPiecePreparation(static_cast<PiecePreparation>(bench.range(1)));
     const int32_t clock = landedClock(engine);
+    startMs = processMs();
     for (auto _ : bench) frame(clock, engine);
     setPiecePreparation(PiecePreparation::simplified);
     count(bench, engine);
@@ -111,6 +126,7 @@ void BM_Cycle(benchmark::State& bench) {
     if (!developLabelled(bench, engine)) return;
     const double cycle = 4.0 * landedClock(engine);
     int32_t k = 0;
+    startMs = processMs();
     for (auto _ : bench) {
         frame(static_cast<int32_t>(cycle * k / kCycleFrames), engine);
         k = (k + 1) % kCycleFrames;
