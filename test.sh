@@ -33,3 +33,5 @@ if [ -x "$here/tools/fuzz_images.sh" ]; then
   echo "== Fuzzing the image readers"
   "$here/tools/fuzz_images.sh" 60
 fi
+echo "== Fuzzing the cut-file reader"
+"$here/tools/fuzz_cut_files.sh" 20

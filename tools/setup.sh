@@ -7,8 +7,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 purpose="${1:-run}"
 
 build_packages=(g++ cmake make libgtest-dev libbenchmark-dev freeglut3-dev libglu1-mesa-dev
+  nlohmann-json3-dev libcairo2-dev
   libgl-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev)
-test_packages=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev x11-utils)
+test_packages=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev x11-utils poppler-utils
+  librsvg2-bin)
 
 packages=("${build_packages[@]}")
 if [ "$purpose" = test ]; then packages+=("${test_packages[@]}"); fi

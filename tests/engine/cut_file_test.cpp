@@ -1,0 +1,184 @@
+// Cut files: what is saved loads back as the same strokes and the same console report, and
+// bad files are refused with a message, leaving the engine as it was.
+#include "engine/cut_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+#include "tests/pipeline/development_check.h"
+#include "tests/pipeline/user_cuts.h"
+
+namespace {
+
+const uint32_t kSeed = 20261216;
+const int kCutCount = 300;
+
+std::string developmentReport(CutEngine& engine) {
+    ConsoleCapture capture;
+    engine.buildDevelopment();
+    return capture.text();
+}
+
+TEST(CutFile, RandomCutsComeBackAsTheSameStrokesAndReport) {
+    std::mt19937 rng(kSeed);
+    int checked = 0;
+    int branched = 0;
+    int exact = 0;
+    for (int c = 0; c < kCutCount; ++c) {
+        CutEngine drawn;
+        if (drawRandomCut(drawn, rng).empty()) continue;
+        const std::string text = cutFileText(drawn);
+        CutEngine loaded;
+        std::string problem;
+        ASSERT_TRUE(loadCutText(text, loaded, problem)) << "seed " << kSeed << ", cut " << c << ": " << problem
+                                                         << "\n" << text;
+        ++checked;
+        branched += drawn.branchCount > 0;
+        // A meeting point of two strokes is found again from a guessed mouse position; rarely
+        // no guess gives it back to the last bit, and the stroke is drawn with its ends in place.
+        if (cutFileText(loaded) != text) {
+            std::printf("seed %u, cut %d: a stroke came back slightly different\n%s", kSeed, c, text.c_str());
+            continue;
+        }
+        ++exact;
+        EXPECT_EQ(developmentReport(loaded), developmentReport(drawn)) << "seed " << kSeed << ", cut " << c;
+    }
+    std::printf("seed %u: %d cuts saved and loaded, %d with branch nodes, %d exactly\n", kSeed, checked, branched,
+                exact);
+    EXPECT_GT(checked, kCutCount * 8 / 10);
+    EXPECT_GT(branched, checked / 5);
+    EXPECT_GE(exact * 100, checked * 99);
+}
+
+TEST(CutFile, TextHasTheAgreedShape) {
+    CutEngine engine;
+    EXPECT_EQ(cutFileText(engine), "{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": []}\n");
+    engine.addStrokePoint({0.0, 0.0});
+    engine.addStrokePoint({0.5, 0.25});
+    engine.addStrokePoint({0.75, 0.125});
+    engine.addStrokePoint({0.9375, 0.03125});
+    ASSERT_EQ(engine.finishStroke(), 1);
+    const std::string text = cutFileText(engine);
+    EXPECT_EQ(text.rfind("{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [\n"
+                         "  [[0.0,0.0],[0.5,0.25],[0.75,0.125],[0.9375,0.03125],[1.0,0.0]",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(text.substr(text.size() - 5), "]\n]}\n");
+}
+
+TEST(CutFile, LooselyWrittenStrokesAreDrawnWithTheirCrossings) {
+    // A star from vertex 3 written by hand: the capture adds the edge crossings itself.
+    const std::string text = R"({"format": "quorlin-cut", "version": 1, "strokes": [
+        [[1, 1], [0.4, 0.4], [0, 0]],
+        [[1, 1], [0.6, 0.6], [1, 0]],
+        [[1, 1], [0.3, 0.9], [0, 1]]]})";
+    CutEngine engine;
+    std::string problem;
+    ASSERT_TRUE(loadCutText(text, engine, problem)) << problem;
+    EXPECT_EQ(engine.isCutComplete(), 1);
+    ASSERT_EQ(engine.strokes.size(), 3u);
+    EXPECT_GT(engine.strokes[0].points.size(), 3u);
+}
+
+TEST(CutFile, BranchesWrittenByHandAreRedrawn) {
+    // Vertex 2 runs into the middle of a stroke from 0 to 1; vertex 3 joins vertex 1.
+    const std::string text = R"({"format": "quorlin-cut", "version": 1, "strokes": [
+        [[0, 0], [0.25, 0.2], [0.5, 0.2]],
+        [[1, 1], [0.6, 0.6], [1, 0]],
+        [[0.5, 0.2], [0.75, 0.2], [1, 0]],
+        [[0, 1], [0.4, 0.5], [0.5, 0.2]]]})";
+    CutEngine engine;
+    std::string problem;
+    ASSERT_TRUE(loadCutText(text, engine, problem)) << problem;
+    EXPECT_EQ(engine.branchCount, 1);
+    EXPECT_EQ(engine.isCutComplete(), 1);
+}
+
+struct BadCut {
+    const char* text;
+    const char* says;
+};
+
+const char* const kHead = R"({"format": "quorlin-cut", "version": 1, "strokes": )";
+
+TEST(CutFile, BadTextIsRefusedAndChangesNothing) {
+    const BadCut cases[] = {
+        {"", "not JSON"},
+        {"{\"format\": \"quorlin-cut\", \"vers", "not JSON"},
+        {"hello", "not JSON"},
+        {"[1, 2]", "top level is not a JSON object"},
+        {R"({"format": "svg", "version": 1, "strokes": []})", "\"format\" is \"svg\""},
+        {R"({"version": 1, "strokes": []})", "\"format\" is missing"},
+        {R"({"format": "quorlin-cut", "version": 2, "strokes": []})", "version is 2"},
+        {R"({"format": "quorlin-cut", "version": "1", "strokes": []})", "version is \"1\""},
+        {R"({"format": "quorlin-cut", "version": 1})", "no \"strokes\""},
+        {R"({"format": "quorlin-cut", "version": 1, "strokes": [], "colour": 3})", "unknown field \"colour\""},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": {}}", "not a list of strokes"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0]]]}", "stroke 1 is not a list of at least two"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0], [1, 0, 0]]]}", "stroke 1, point 2 is not a pair"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0], [\"1\", 0]]]}", "stroke 1, point 2 is not a pair"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0], [1e999, 0]]]}", "number overflow"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0], [2.5, 0.5]]]}", "outside the net"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, -1e-300], [1, 0]]]}", "outside the net"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0.5, 0.5], [0.6, 0.6], [1, 0]]]}",
+         "refuses stroke 1"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0], [0.3, 0.3]]]}", "refuses stroke 1"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0], [0.2, 0.1], [1, 0]], [[1, 0], [0.5, 0.3], [0, 0]]]}",
+         "refuses stroke 2"},
+        {"{\"format\": \"quorlin-cut\", \"version\": 1, \"strokes\": [[[0, 0], [0.6, 0.1], [0.3, 0.3], [0.6, 0.02], [1, 0]]]}",
+         "refuses stroke 1"},
+    };
+    for (const BadCut& bad : cases) {
+        CutEngine engine;
+        engine.addStrokePoint({0.0, 0.0});
+        engine.addStrokePoint({0.5, 0.25});
+        ASSERT_EQ(engine.finishStroke(), 0);
+        engine.addStrokePoint({0.5, 0.3});
+        const std::string before = cutFileText(engine);
+        std::string problem;
+        EXPECT_FALSE(loadCutText(bad.text, engine, problem)) << bad.text;
+        EXPECT_NE(problem.find(bad.says), std::string::npos) << bad.text << "\n gave: " << problem;
+        EXPECT_EQ(cutFileText(engine), before);
+        EXPECT_EQ(engine.currentStroke.points.size(), 3u);
+    }
+}
+
+TEST(CutFile, TooManyStrokesOrPointsAreRefused) {
+    std::string strokes = "[";
+    for (size_t s = 0; s <= kCutFileMaxStrokes; ++s) strokes += std::string(s ? "," : "") + "[[0,0],[1,0]]";
+    CutEngine engine;
+    std::string problem;
+    EXPECT_FALSE(loadCutText(kHead + strokes + "]}", engine, problem));
+    EXPECT_NE(problem.find("at most"), std::string::npos) << problem;
+    std::string points = "[[";
+    for (size_t i = 0; i <= kCutFileMaxPoints; ++i) points += std::string(i ? "," : "") + "[0.5,0.25]";
+    EXPECT_FALSE(loadCutText(kHead + points + "]]}", engine, problem));
+    EXPECT_NE(problem.find("more than"), std::string::npos) << problem;
+}
+
+TEST(CutFile, FilesThatCannotBeReadNameTheFile) {
+    CutEngine engine;
+    std::string message;
+    EXPECT_FALSE(loadCutFile("/nonexistent/cut.json", engine, message));
+    EXPECT_EQ(message, "cut file '/nonexistent/cut.json': it cannot be opened: No such file or directory");
+    EXPECT_FALSE(loadCutFile("/", engine, message));
+    EXPECT_EQ(message, "cut file '/': it is not a regular file");
+    char name[] = "/tmp/quorlin_cut_XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_FALSE(loadCutFile(name, engine, message));
+    EXPECT_EQ(message, "cut file '" + std::string(name) + "': it is empty");
+    std::FILE* f = std::fopen(name, "w");
+    std::fputs(kHead, f);
+    std::fclose(f);
+    EXPECT_FALSE(loadCutFile(name, engine, message));
+    EXPECT_NE(message.find("it is not JSON"), std::string::npos) << message;
+    std::remove(name);
+}
+
+}  // namespace
