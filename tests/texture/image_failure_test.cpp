@@ -45,11 +45,6 @@ Patch dropLast(size_t count) {
     return [=](std::vector<uint8_t>& b) { b.resize(b.size() - count); };
 }
 
-void putBe(std::vector<uint8_t>& bytes, size_t offset, size_t count, uint32_t value) {
-    for (size_t k = 0; k < count; ++k)
-        bytes.at(offset + k) = uint8_t(value >> (8 * (count - 1 - k)));
-}
-
 // ImageMagick will not write pictures this wide, so the header of a small one is changed.
 Patch setPngWidth(uint32_t width) {
     return [=](std::vector<uint8_t>& b) {

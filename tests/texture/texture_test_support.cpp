@@ -42,6 +42,11 @@ void putLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
     for (size_t k = 0; k < 4; ++k) bytes.at(offset + k) = uint8_t(value >> (8 * k));
 }
 
+void putBe(std::vector<uint8_t>& bytes, size_t offset, size_t count, uint32_t value) {
+    for (size_t k = 0; k < count; ++k)
+        bytes.at(offset + k) = uint8_t(value >> (8 * (count - 1 - k)));
+}
+
 uint32_t getLe32(const std::vector<uint8_t>& bytes, size_t offset) {
     uint32_t value = 0;
     for (size_t k = 0; k < 4; ++k) value |= uint32_t(bytes.at(offset + k)) << (8 * k);

@@ -37,6 +37,8 @@ constexpr size_t kColoursUsed = 46;
 std::vector<uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void putLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
+// `count` bytes of value, most significant first (PNG and JPEG fields).
+void putBe(std::vector<uint8_t>& bytes, size_t offset, size_t count, uint32_t value);
 uint32_t getLe32(const std::vector<uint8_t>& bytes, size_t offset);
 
 // A picture as pixel words (bytes R, G, B, A), top row first.
