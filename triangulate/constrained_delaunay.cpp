@@ -46,10 +46,11 @@ void indexCircle(BoxGrid& grid, int32_t id, const TriCircle& c) {
     grid.insert(id, c.cx - h, c.cy - h, c.cx + h, c.cy + h);
 }
 
-// How far from a triangle a constraint can be and still be reported as crossing it. The
-// segment test is exact up to rounding (about 1e-5 L^3 for coordinates spanning L) except for
-// near-parallel sides, where its absolute 1e-10 lets a side of length s accept segments that
-// pass within about 1e-10 / s of it.
+// How far from a triangle a constraint can be and still be reported as crossing it. Where the
+// constraint meets a side at a fair angle, the segment test errs by a few roundings of the
+// coordinates: a margin in proportion to the outline's size, so that the search costs the same
+// at every scale and place. Near-parallel sides are caught by the test's absolute 1e-10, which
+// lets a side of length s accept segments that pass within about 1e-10 / s of it.
 struct CrossingReach {
     double anySide;
     double perShortSide;
@@ -57,7 +58,8 @@ struct CrossingReach {
 
 CrossingReach crossingReach(const Bounds& b) {
     const double span = std::hypot(b.maxX - b.minX, b.maxY - b.minY);
-    return {1e-4 * span * span * span + 1e-12, 2e-10 + 2e-15 * span * span};
+    const double place = std::fabs(b.minX) + std::fabs(b.maxX) + std::fabs(b.minY) + std::fabs(b.maxY);
+    return {1e-9 * (span + place) + 1e-300, 2e-10 + 2e-15 * span * span};
 }
 
 // The triangle's bounding box widened by how far a crossing constraint can pass from it.

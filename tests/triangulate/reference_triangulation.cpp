@@ -49,6 +49,7 @@ void cancel(IndexPair& e) { e = {-1, -1}; }
 bool reversed(const IndexPair& e, const IndexPair& f) { return e.a == f.b && e.b == f.a; }
 
 struct Reference {
+    int depth = 0;  // how many triangulators this one is nested in
     std::vector<TriVertex> vertices;
     std::vector<IndexPair> constraints;
     std::vector<IndexTriple> triangles;
@@ -138,7 +139,8 @@ struct Reference {
                     list.push_back({v.x, v.y, l});
                 }
             }
-            if (list.size() <= 2) continue;
+            // The same bound on nesting as the program's: degenerate cavities can repeat forever.
+            if (list.size() <= 2 || depth >= 64) continue;
             std::vector<int32_t> map(vertices.size(), -1);
             for (size_t m = 0; m < list.size(); ++m) map[list[m].index] = int32_t(m);
             std::vector<IndexPair> sub;
@@ -149,7 +151,7 @@ struct Reference {
             }
             std::vector<Point2d> subPoints;
             for (const TriVertex& v : list) subPoints.push_back({v.x, v.y});
-            for (const IndexTriple& t : referenceTriangulation(subPoints, sub)) {
+            for (const IndexTriple& t : nestedTriangulation(subPoints, sub, depth + 1)) {
                 triangles.push_back({list[t.a].index, list[t.b].index, list[t.c].index});
             }
         }
@@ -160,7 +162,13 @@ struct Reference {
 
 std::vector<IndexTriple> referenceTriangulation(const std::vector<Point2d>& points,
                                                 const std::vector<IndexPair>& edges) {
+    return nestedTriangulation(points, edges, 0);
+}
+
+std::vector<IndexTriple> nestedTriangulation(const std::vector<Point2d>& points,
+                                             const std::vector<IndexPair>& edges, int depth) {
     Reference r;
+    r.depth = depth;
     r.constraints = edges;
     r.build(points);
     return r.triangles;

@@ -8,6 +8,9 @@
 
 std::vector<IndexTriple> referenceTriangulation(const std::vector<Point2d>& points,
                                                 const std::vector<IndexPair>& edges);
+// The same as a triangulator nested `depth` levels deep in others.
+std::vector<IndexTriple> nestedTriangulation(const std::vector<Point2d>& points,
+                                             const std::vector<IndexPair>& edges, int depth);
 
 void referenceRemoveExteriorTriangles(std::vector<IndexTriple>& triangles,
                                       const std::vector<IndexPair>& constraints);

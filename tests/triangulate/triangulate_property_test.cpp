@@ -61,6 +61,21 @@ TEST(TriangulationProperty, SearchStructuresChangeNoResult) {
     }
 }
 
+// The search margins follow the outline's size and place, so the fast construction still
+// equals the plain one when the same shapes span from a thousandth to ten thousand units.
+TEST(TriangulationProperty, SearchStructuresChangeNoResultAtAnyScale) {
+    const uint64_t base = 9100;
+    for (double scale : {1e-3, 0.1, 10.0, 1e3, 1e4}) {
+        for (uint64_t seed = base; seed < base + 40; ++seed) {
+            Shape shape = randomShape(seed, 120);
+            for (Point2d& p : shape.outline) p = {p.x * scale + 3 * scale, p.y * scale - 7 * scale};
+            SCOPED_TRACE(describe(seed, shape) + ", scale " + std::to_string(scale));
+            const std::vector<IndexPair> edges = outlineEdges(shape.outline.size());
+            ASSERT_EQ(builtAsIs(shape.outline, edges), referenceTriangulation(shape.outline, edges));
+        }
+    }
+}
+
 TEST(TriangulationProperty, LooseConstraintsChangeNoResult) {
     // Scattered points with no constraints or with random chords, crossing each other.
     const uint64_t base = 9000;
