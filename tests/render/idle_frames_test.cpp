@@ -1,0 +1,253 @@
+// The frames of the original program stay pixel for pixel the same while the classroom
+// controls are idle: the frames drawn by the full display path of today (markers, frame,
+// overlay) equal reference frames drawn by the program before those controls existed, and
+// stay equal after every control has been switched on and off again.
+//
+// The references in golden/idle_*.png were drawn by this file built with
+// -DQUORLIN_IDLE_FRAMES_REFERENCE against the commit before the controls, run with
+// QUORLIN_IDLE_FRAMES_OUT=folder. Fixed test textures: the program's pictures do not matter.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "render/frame.h"
+#include "render/piece.h"
+#include "render/spread_anim.h"
+#include "tests/engine/draw_helpers.h"
+#include "tests/render/developments.h"
+#ifndef QUORLIN_IDLE_FRAMES_REFERENCE
+#include "app/input.h"
+#include "app/overlay.h"
+#include "app/status_line.h"
+#endif
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+struct IdleState : AppState {
+    IdleState() {
+        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
+    }
+};
+
+void startFrameState() {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    setViewAndCamera(kWidth, kHeight, 100.0);
+}
+
+// Colour that changes across the texture, so that a moved texture coordinate shows (channels
+// 0 to 255).
+void patternTexture(Velmar::Texture& t, float blue) {
+    uint32_t* pixels = t.allocate(64, 32);
+    ASSERT_NE(pixels, nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels[y * 64 + x] = Velmar::Texture::packColor(255.0f * x / 63.0f, 255.0f * y / 31.0f,
+                                                            ((x / 8 + y / 8) & 1) ? 255.0f * blue : 50.0f, 255.0f);
+    t.upload(GL_REPEAT, GL_LINEAR);
+}
+
+// The textures stay loaded for every scene.
+IdleState& sharedState() {
+    static IdleState* state = [] {
+        IdleState* s = new IdleState;
+        patternTexture(s->faceTextures[0], 1.0f);
+        for (int b = 0; b < 3; ++b) patternTexture(s->buttonTextures[b], 0.5f + 0.2f * b);
+        return s;
+    }();
+    return *state;
+}
+
+// Puts `s` back to its start values, keeping the textures.
+void resetScene(AppState& s) {
+    s.mouseX = 320;
+    s.mouseY = 240;
+    s.orientation = {0, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) s.rotatedVertices[i] = s.solidVertices[i];
+    s.lastHoverVertex = -1;
+    s.hoverFrames = 0;
+    s.drawing = 0;
+    s.animClock = 0;
+    s.pickedPoint = {0, 0};
+    s.lastTick = 0;
+    for (ScreenButton& b : s.buttons) {
+        b.enabled = 1;
+        b.visible = 1;
+        b.hover = 0;
+    }
+}
+
+struct Scene {
+    const char* name;
+    int frames;  // frames drawn before the one compared, 5 ms apart
+};
+
+const Scene kScenes[] = {{"start", 3}, {"drawing", 4}, {"branch", 2}, {"flight", 1}, {"landed", 1}};
+
+// Sets up the scene's cut and state; returns the tick of its first frame.
+uint32_t setUpScene(int k, AppState& s, CutEngine& engine) {
+    resetScene(s);
+    engine.resetEngine();
+    switch (k) {
+        case 0: return 1000;
+        case 1:
+            drawStroke(engine, {{0, 0}, {0.5, 0.2}, {1, 0}});
+            feedPoints(engine, {{0, 1}, {0.2, 0.7}, {0.3, 0.55}});
+            s.drawing = 1;
+            s.pickedPoint = {0.3, 0.55};
+            s.buttons[RecutButton].hover = 1;
+            return 2000;
+        case 2:
+            drawStroke(engine, {{0, 0}, {0.5, 0.2}, {1, 0}});
+            feedPoints(engine, {{0, 1}, {0.45, 0.5}, {0.45, 0.1}});
+            s.pickedPoint = {1, 1};
+            return 3000;
+        default: {
+            drawStroke(engine, {{0, 0}, {0.5, 0.2}, {1, 0}});
+            drawStroke(engine, {{1, 0}, {0.6, 0.6}, {0, 1}});
+            drawStroke(engine, {{0, 1}, {0.8, 0.9}, {1, 1}});
+            {
+                ConsoleCapture quiet;
+                engine.buildDevelopment();
+            }
+            SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
+            const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
+            s.animClock = static_cast<int32_t>(k == 3 ? 0.5 * landed : landed);
+            s.buttons[RecutButton].visible = 0;
+            return 4000;
+        }
+    }
+}
+
+std::vector<unsigned char> drawScene(int k, AppState& s, CutEngine& engine) {
+    uint32_t tick = setUpScene(k, s, engine);
+    s.lastTick = tick;
+    for (int f = 0; f <= kScenes[k].frames; ++f, tick += 5) {
+        startFrameState();
+#ifndef QUORLIN_IDLE_FRAMES_REFERENCE
+        updateMarkers(s, engine, tick);
+#endif
+        drawFrame(s, engine, tick);
+#ifndef QUORLIN_IDLE_FRAMES_REFERENCE
+        drawOverlay(s, engine, tick);
+#endif
+    }
+    glFinish();
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+#ifdef QUORLIN_IDLE_FRAMES_REFERENCE
+
+bool writePng(const std::string& path, const std::vector<unsigned char>& rgb) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), -kWidth * 3, nullptr) != 0;
+}
+
+TEST(IdleFrames, WriteReferences) {
+    const char* out = std::getenv("QUORLIN_IDLE_FRAMES_OUT");
+    ASSERT_NE(out, nullptr);
+    CutEngine engine;
+    for (int k = 0; k < static_cast<int>(sizeof kScenes / sizeof kScenes[0]); ++k)
+        ASSERT_TRUE(writePng(std::string(out) + "/idle_" + kScenes[k].name + ".png",
+                             drawScene(k, sharedState(), engine)));
+}
+
+#else
+
+std::string goldenPath(int k) {
+    return std::string(QUORLIN_TEST_SOURCE_DIR) + "/golden/idle_" + kScenes[k].name + ".png";
+}
+
+// Rows bottom first, as glReadPixels gives them.
+bool readPng(const std::string& path, std::vector<unsigned char>& rgb) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    if (image.width != kWidth || image.height != kHeight) {
+        png_image_free(&image);
+        return false;
+    }
+    rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    return png_image_finish_read(&image, nullptr, rgb.data(), -kWidth * 3, nullptr) != 0;
+}
+
+// Number of bytes that differ by more than `tolerance`, and where the first one is.
+std::string differences(const std::vector<unsigned char>& got, const std::vector<unsigned char>& want,
+                        int tolerance = 0) {
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+        if (std::abs(got[i] - want[i]) > tolerance && count++ == 0) first = i;
+    if (count == 0) return "";
+    size_t pixel = first / 3;
+    return std::to_string(count) + " bytes differ, first at x " + std::to_string(pixel % kWidth) +
+           ", y from the top " + std::to_string(kHeight - 1 - pixel / kWidth);
+}
+
+// Every control on, then off again; messages said by the keys have run out by the frame.
+void switchEveryControlOnAndOff(AppState& s, CutEngine& engine) {
+    for (unsigned char key : {' ', '+', 'h', '?', 't', 'f'}) handleKey(s, engine, key, 0);
+    for (unsigned char key : {' ', '-', 'h', '?', 't', 'f'}) handleKey(s, engine, key, 0);
+    s.status.shownAt = 0u - 2 * kStatusShowMs;
+}
+
+// Copies drawn from the regions' records, as the program drew them before the controls, give
+// the reference exactly; drawn from prepared (and simplified) geometry, to within one level of
+// a channel at a few edge pixels. The last mode is the program's default.
+TEST(IdleFrames, SameAsBeforeTheClassroomControls) {
+    CutEngine engine;
+    for (PiecePreparation preparation :
+         {PiecePreparation::none, PiecePreparation::full, PiecePreparation::simplified}) {
+        setPiecePreparation(preparation);
+        bool prepared = preparation != PiecePreparation::none;
+        int tolerance = prepared ? 1 : 0;
+        for (int k = 0; k < static_cast<int>(sizeof kScenes / sizeof kScenes[0]); ++k) {
+            SCOPED_TRACE(std::string(kScenes[k].name) + (prepared ? ", prepared copies " + std::to_string(static_cast<int>(preparation)) : ""));
+            std::vector<unsigned char> want;
+            ASSERT_TRUE(readPng(goldenPath(k), want)) << goldenPath(k);
+            AppState& s = sharedState();
+            EXPECT_EQ(differences(drawScene(k, s, engine), want, tolerance), "");
+            switchEveryControlOnAndOff(s, engine);
+            std::vector<unsigned char> again = drawScene(k, s, engine);
+            EXPECT_EQ(differences(again, want, tolerance), "") << "after switching the controls on and off";
+        }
+    }
+}
+
+// The test can fail: a control left on changes the frame.
+TEST(IdleFrames, AControlLeftOnShows) {
+    CutEngine engine;
+    std::vector<unsigned char> want;
+    ASSERT_TRUE(readPng(goldenPath(1), want));
+    AppState& s = sharedState();
+    s.thickLines = 1;
+    EXPECT_NE(differences(drawScene(1, s, engine), want), "");
+    s.thickLines = 0;
+    s.helpShown = 1;
+    ASSERT_TRUE(readPng(goldenPath(0), want));
+    EXPECT_NE(differences(drawScene(0, s, engine), want), "");
+    s.helpShown = 0;
+}
+
+#endif
+
+}  // namespace
