@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "triangulate/exact_orient.h"
+
 namespace {
 
 bool sameSurfacePoint(Point2d a, Point2d b) {
@@ -63,7 +65,10 @@ double checkRegionShape(const CutRegion& region, const std::string& at, std::vec
     double area = 0.0;
     for (const IndexTriple& t : region.triangles) {
         const double a = triangleArea(outline, t);
-        if (!(a < 0)) faults.push_back(at + "triangle not clockwise");
+        // Nearly flat slivers: their double area may round to either sign.
+        if (orientationSign(outline[t.a], outline[t.b], outline[t.c]) >= 0) {
+            faults.push_back(at + "triangle not clockwise");
+        }
         area -= a;
     }
     if (std::fabs(area + twiceArea / 2) > 1e-9) faults.push_back(at + "triangles do not cover the outline");

@@ -6,6 +6,7 @@
 
 #include "tests/engine/cut_invariants.h"
 #include "tests/pipeline/development_check.h"
+#include "triangulate/exact_orient.h"
 
 namespace {
 
@@ -229,6 +230,42 @@ TEST(PipelineCuts, SampleWithinRoundingOfAStrokeIsOnIt) {
         {{1, 0}, {1.2, 0.5}, {1.02, 0.97}},
     });
     expectBranchAt(d, 8, s);
+}
+
+// A point a few rounding steps beside the segment p-q whose exact orientation (p, m, q) is
+// `side` while the plain double determinant says the opposite or zero.
+bool pointMisjudgedByDoubles(Point2d p, Point2d q, int side, Point2d& m) {
+    const Point2d mid{0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
+    for (int i = -40; i <= 40; ++i) {
+        for (int j = -40; j <= 40; ++j) {
+            m = {mid.x + i * 1e-17, mid.y + j * 1e-17};
+            const double doubled = twiceSignedArea(p, m, q);
+            if (orientationSign(p, m, q) == side && doubled * side <= 0) return true;
+        }
+    }
+    return false;
+}
+
+// The checker judges a sliver's orientation exactly: a clockwise sliver that doubles call flat
+// or counter-clockwise is sound, a counter-clockwise one that doubles call clockwise is not.
+TEST(PipelineCuts, DevelopmentCheckJudgesSliversExactly) {
+    for (int side : {-1, 1}) {
+        Developed d = develop(cornerCut);
+        CutRegion& region = d.engine.regions[0];
+        const Point2d p = region.outline.back();
+        const Point2d q = region.outline.front();
+        Point2d m;
+        ASSERT_TRUE(pointMisjudgedByDoubles(p, q, side, m));
+        const int32_t n = static_cast<int32_t>(region.outline.size());
+        region.outline.push_back(m);
+        region.triangles.push_back({n - 1, n, 0});
+        const std::vector<std::string> faults = checkDevelopment(d.engine, d.console);
+        if (side < 0) {
+            EXPECT_EQ(faults, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(faults, std::vector<std::string>{"region 0: triangle not clockwise"});
+        }
+    }
 }
 
 TEST(PipelineCuts, RerunAfterNoRegionsStartsAfresh) {
