@@ -214,6 +214,32 @@ DrawResult drawCut(CutEngine& engine, const std::vector<DrawnStroke>& strokes) {
     return result;
 }
 
+std::string replayCalls(CutEngine& engine, const std::vector<EngineCall>& calls) {
+    ConsoleCapture capture;
+    for (const EngineCall& c : calls) {
+        if (c.kind == 'a') {
+            engine.addStrokePoint(c.p);
+        } else if (c.kind == 'c') {
+            engine.currentStroke.clearStroke();
+        } else if (c.kind == 'f' && engine.regions.empty()) {
+            engine.finishStroke();
+            engine.buildDevelopment();
+        }
+    }
+    return capture.text();
+}
+
+std::string callsAsFixture(const std::vector<EngineCall>& calls) {
+    std::ostringstream text;
+    text.precision(17);
+    for (const EngineCall& c : calls) {
+        text << "{'" << c.kind << "'";
+        if (c.kind == 'a') text << ", {" << c.p.x << ", " << c.p.y << "}";
+        text << "},\n";
+    }
+    return text.str();
+}
+
 double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t) {
     const Point2d a = outline[t.a];
     const Point2d b = outline[t.b];

@@ -33,6 +33,19 @@ struct DrawResult {
 // release is refused is abandoned, as with the recut button.
 DrawResult drawCut(CutEngine& engine, const std::vector<DrawnStroke>& strokes);
 
+// One engine call as input handling makes it: 'a' a picked point fed to addStrokePoint, 'f' a
+// left release (finishStroke, then buildDevelopment, while there are no regions), 'c' Escape.
+struct EngineCall {
+    char kind;
+    Point2d p;
+};
+
+// Makes the calls in order; returns the pipeline's console report.
+std::string replayCalls(CutEngine& engine, const std::vector<EngineCall>& calls);
+
+// The calls as a brace list to paste into a test.
+std::string callsAsFixture(const std::vector<EngineCall>& calls);
+
 // Signed area of a triangle of outline points; negative for clockwise.
 double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t);
 

@@ -282,4 +282,20 @@ TEST(PipelineCuts, GoldenConsoleReport) {
     EXPECT_EQ(d.console, readTextFile(std::string(PIPELINE_GOLDEN_DIR) + "/corner_cut.txt"));
 }
 
+// The second stroke leaves face 2 at vertex 1 across the glued bottom edge, whose copy of the
+// crossing is written 1,0 (not 1,-0). In face 0 two strokes leave vertex 0 and the stroke from
+// vertex 1 ends near vertex 2: the far-node rule finds no two sides there, and the region search
+// separates them by the boundary links instead of dropping half of the face with an error line.
+TEST(PipelineCuts, GoldenReportOfACutLeavingFaceTwoAcrossTheGluedEdge) {
+    const Developed d = develop({
+        {{0, 0}, {0.9713389363877506, 0.0096007856736848168}},
+        {{1, 0}, {0.80509645673341201, 0.097588909591607154}, {0.96710813740810297, 0.54020166301078976},
+         {1.1515158950038673, 0.61591664403029345}, {1.9845767929902089, 0.98631352418361473}},
+        {{0, 0}, {0.96327394908660369, 0.96272335665939335}},
+    });
+    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    expectSoundDevelopment(d);
+    EXPECT_EQ(d.console, readTextFile(std::string(PIPELINE_GOLDEN_DIR) + "/glued_edge_out_of_face_2.txt"));
+}
+
 }  // namespace

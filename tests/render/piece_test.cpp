@@ -3,14 +3,11 @@
 #include <cmath>
 
 #include "matrix_sink.h"
+#include "tests/render/landing_check.h"
 
 namespace {
 
-struct TurnedState : AppState {
-    TurnedState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
+using TurnedState = StartState;
 
 // Net triangle of face f, clockwise.
 std::vector<Point2d> faceTriangle(int f) {
@@ -34,12 +31,6 @@ void rootWithThreeFlaps(CutEngine& engine) {
     engine.placements[0].children = {1, 2, 3};
 }
 
-void expectAt(Vec3d got, Vec3d want, const char* what) {
-    EXPECT_NEAR(got.x, want.x, 1e-9) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-9) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-9) << what;
-}
-
 TEST(Piece, NothingWithoutRegions) {
     TurnedState state;
     CutEngine engine;
@@ -56,14 +47,7 @@ TEST(Piece, ClosesUpOntoTheSolid) {
     MatrixSink sink(engine);
     walkPiece(sink, state, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
     ASSERT_EQ(sink.drawn.size(), 4u);
-    EXPECT_EQ(sink.depth(), 1u);
-    for (const DrawnRegion& d : sink.drawn) {
-        const FaceRecord& face = state.faces[d.region];
-        for (int c = 0; c < 3; ++c) {
-            Vec3d got = apply4(d.matrix, face.uv[c].x, face.uv[c].y, 0.0);
-            expectAt(got, state.solidVertices[face.vertex[c]], "corner");
-        }
-    }
+    EXPECT_EQ(closingFault(engine), "");
 }
 
 TEST(Piece, FlatCopyLiesInTheLatticePlane) {

@@ -1,0 +1,130 @@
+#include "tests/render/landing_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "render/spread_anim.h"
+#include "tests/render/matrix_sink.h"
+
+namespace {
+
+struct FlatTriangle {
+    double x[3], y[3];
+    double minX, maxX, minY, maxY;
+};
+
+// Copies i = -nx .. nx, j = 1 - ny .. ny of the lattice.
+struct CopyRange {
+    int32_t nx;
+    int32_t ny;
+    int32_t count() const { return (2 * nx + 1) * 2 * ny; }
+};
+
+// The spread's copies, and as many again as the piece is wide and high: a wide piece's regions
+// land far from their copy's place, and the middle of the lattice is then covered partly by
+// copies beyond those the spread draws.
+CopyRange checkedCopies(const CutEngine& engine) {
+    const SpreadSchedule s = spreadSchedule(engine.tileRange, 0);
+    return {s.nx + engine.tileRange[2] - engine.tileRange[0] + 1,
+            s.ny + engine.tileRange[3] - engine.tileRange[1] + 1};
+}
+
+// Every triangle of every landed copy of the lattice, in the plane of the landed copies.
+std::vector<FlatTriangle> landedTriangles(const AppState& state, const CutEngine& engine, CopyRange range) {
+    std::vector<FlatTriangle> all;
+    for (int32_t i = -range.nx; i <= range.nx; ++i)
+        for (int32_t j = 1 - range.ny; j <= range.ny; ++j) {
+            MatrixSink sink(engine);
+            walkPiece(sink, state, engine, 0.0, i, j, {-1.5, 1, 0}, 0.4);
+            for (const DrawnRegion& d : sink.drawn)
+                for (const IndexTriple& t : engine.regions[d.region].triangles) {
+                    FlatTriangle f;
+                    const int32_t corners[3] = {t.a, t.b, t.c};
+                    for (int c = 0; c < 3; ++c) {
+                        f.x[c] = d.outline[corners[c]].x;
+                        f.y[c] = d.outline[corners[c]].y;
+                    }
+                    f.minX = std::min({f.x[0], f.x[1], f.x[2]});
+                    f.maxX = std::max({f.x[0], f.x[1], f.x[2]});
+                    f.minY = std::min({f.y[0], f.y[1], f.y[2]});
+                    f.maxY = std::max({f.y[0], f.y[1], f.y[2]});
+                    all.push_back(f);
+                }
+        }
+    return all;
+}
+
+bool inside(const FlatTriangle& f, double px, double py) {
+    if (px < f.minX || px > f.maxX || py < f.minY || py > f.maxY) return false;
+    double d[3];
+    for (int c = 0; c < 3; ++c) {
+        int n = (c + 1) % 3;
+        d[c] = (f.x[n] - f.x[c]) * (py - f.y[c]) - (f.y[n] - f.y[c]) * (px - f.x[c]);
+    }
+    return (d[0] > 0 && d[1] > 0 && d[2] > 0) || (d[0] < 0 && d[1] < 0 && d[2] < 0);
+}
+
+double flatArea(const FlatTriangle& f) {
+    return 0.5 * std::fabs((f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.x[2] - f.x[0]) * (f.y[1] - f.y[0]));
+}
+
+}  // namespace
+
+std::string tilingFault(const CutEngine& engine, unsigned seed) {
+    StartState state;
+    const CopyRange range = checkedCopies(engine);
+    std::vector<FlatTriangle> triangles = landedTriangles(state, engine, range);
+    double total = 0.0;
+    for (const FlatTriangle& f : triangles) total += flatArea(f);
+    // Each copy is the whole surface: four unit triangles of side 0.4.
+    const double wanted = range.count() * 4 * std::sqrt(3.0) / 4 * 0.16;
+    std::ostringstream fault;
+    fault.precision(17);
+    if (std::fabs(total - wanted) > 1e-9) {
+        fault << "landed area " << total << ", not " << wanted;
+        return fault.str();
+    }
+
+    // The middle of the lattice: where region 0 of copy (0, 0) lands.
+    MatrixSink centre(engine);
+    walkPiece(centre, state, engine, 0.0, 0, 0, {-1.5, 1, 0}, 0.4);
+    if (centre.drawn.empty()) return "copy (0, 0) draws nothing";
+    double cx = 0, cy = 0;
+    for (const Vec3d& p : centre.drawn[0].outline) {
+        cx += p.x / centre.drawn[0].outline.size();
+        cy += p.y / centre.drawn[0].outline.size();
+    }
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> dx(-0.4, 0.4), dy(-0.3, 0.3);
+    for (int k = 0; k < 400; ++k) {
+        double px = cx + dx(rng), py = cy + dy(rng);
+        int covering = 0;
+        for (const FlatTriangle& f : triangles) covering += inside(f, px, py);
+        if (covering != 1) {
+            fault << "point (" << px << ", " << py << ") covered " << covering << " times";
+            return fault.str();
+        }
+    }
+    return "";
+}
+
+std::string closingFault(const CutEngine& engine) {
+    StartState state;
+    MatrixSink sink(engine);
+    walkPiece(sink, state, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
+    if (sink.depth() != 1) return "unbalanced matrix stack";
+    for (const DrawnRegion& d : sink.drawn) {
+        const FaceRecord& face = state.faces[engine.regions[d.region].face];
+        for (int c = 0; c < 3; ++c) {
+            const Vec3d got = apply4(d.matrix, face.uv[c].x, face.uv[c].y, 0.0);
+            const Vec3d& want = state.solidVertices[face.vertex[c]];
+            const double off = std::sqrt((got.x - want.x) * (got.x - want.x) + (got.y - want.y) * (got.y - want.y) +
+                                         (got.z - want.z) * (got.z - want.z));
+            if (off > 1e-9) return "region " + std::to_string(d.region) + " folds off the solid";
+        }
+    }
+    return "";
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Where the copies of a development land: flat in the lattice without gaps or overlaps, and
+// folded back onto the solid.
+#include <string>
+
+#include "app/app_state.h"
+#include "engine/cut_engine.h"
+
+// The state at start-up, with the solid not turned.
+struct StartState : AppState {
+    StartState() {
+        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
+    }
+};
+
+// Empty when the landed copies tile the plane: random points (from the seed) of a window
+// around the middle of the lattice lie each in exactly one landed triangle, and the triangles'
+// area is the copies' count times the surface's. Otherwise what is wrong.
+std::string tilingFault(const CutEngine& engine, unsigned seed);
+
+// Empty when a copy folded up (fold parameter 1) puts every region's face corners onto the
+// solid's vertices. Otherwise what is wrong.
+std::string closingFault(const CutEngine& engine);
