@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Whole-program figures of the real viewer: time from start to a visible window, and peak
+# Whole-program figures of the real viewer: time from start to the first frame on the screen
+# (the first buffer swap, stamped by a small library preloaded into the program), and peak
 # resident memory after a few seconds of running. Prints figures; judges nothing.
 # Usage: tools/measure_program.sh [build-dir] [runs]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"
 runs="${2:-5}"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$runs"
 fi
+
+stamp_lib="$build/lib/libfirst_swap_stamp.so"
+[ -f "$stamp_lib" ] || { echo "missing $stamp_lib: build the project first" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -17,14 +21,16 @@ cp "$build"/bin/*.png "$work"/ 2>/dev/null || true
 
 total=0
 for run in $(seq 1 "$runs"); do
+  stamp="$work/first-swap.$run"
   start=$(date +%s%N)
-  (cd "$work" && exec "$build/bin/quorlin" > /dev/null 2>&1) &
+  (cd "$work" && QUORLIN_SWAP_STAMP="$stamp" LD_PRELOAD="$stamp_lib" exec "$build/bin/quorlin" > /dev/null 2>&1) &
   pid=$!
-  xdotool search --sync --onlyvisible --name '^Quorlin$' > /dev/null
-  shown=$(date +%s%N)
-  ms=$(( (shown - start) / 1000000 ))
+  # Only waits for the stamp to be written; the figure is the stamp itself.
+  for _ in $(seq 1 2000); do [ -s "$stamp" ] && break; sleep 0.01; done
+  [ -s "$stamp" ] || { echo "run $run: no frame within 20 s" >&2; kill "$pid"; exit 1; }
+  ms=$(( ($(cat "$stamp") - start) / 1000000 ))
   total=$(( total + ms ))
-  echo "run $run: window visible after $ms ms"
+  echo "run $run: first frame swapped after $ms ms"
   if [ "$run" -eq "$runs" ]; then
     sleep 3
     echo "peak resident memory after 3 s: $(grep VmHWM /proc/$pid/status | awk '{print $2, $3}')"
@@ -32,4 +38,4 @@ for run in $(seq 1 "$runs"); do
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 done
-echo "mean start-up to visible window: $(( total / runs )) ms over $runs runs"
+echo "mean start-up to the first buffer swap: $(( total / runs )) ms over $runs runs"
