@@ -67,14 +67,14 @@ struct AppState {
     int32_t faceTextureIndex = 0;
     int32_t drawing = 0;
     int32_t rotating = 0;
-    int32_t animClock = 0;
+    int64_t animClock = 0;  // milliseconds; 64 bits, so weeks of running never turn it negative
     int32_t dumpRegion = 0;
     Point2d pickedPoint{0, 0};
     Velmar::Texture buttonTextures[3];
     double foldAngle = 0.0;
     Vec3d rotatedVertices[4];
     Velmar::Texture faceTextures[4];
-    int32_t hoverFrames = 0;
+    int64_t hoverFrames = 0;  // frames; 64 bits, so it never overflows at any frame rate
     uint32_t lastTick = 0;
 
     // Classroom controls; all idle at start, and idle they change nothing that is drawn.

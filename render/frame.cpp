@@ -17,15 +17,15 @@ uint32_t pacedStep(Pace& pace, uint32_t dt) {
     return static_cast<uint32_t>(whole);
 }
 
-int32_t holdAtLanding(int32_t previousClock, int32_t clock, int32_t copies) {
+int64_t holdAtLanding(int64_t previousClock, int64_t clock, int32_t copies) {
     if (clock <= previousClock || copies <= 0) return clock;
     // L is 0, every copy landed, at clock = (1/2 + k) * period.
     const double period = 3.141592653589793 * copies / 0.002;
     const double first = 0.5 * period;
     auto landing = [&](double k) { return std::ceil(first + k * period); };
-    double k = std::max(0.0, std::floor((previousClock - first) / period));
-    while (landing(k) < previousClock) k += 1.0;
-    return landing(k) < clock ? static_cast<int32_t>(landing(k)) : clock;
+    double k = std::max(0.0, std::floor((double(previousClock) - first) / period));
+    while (landing(k) < double(previousClock)) k += 1.0;
+    return landing(k) < double(clock) ? static_cast<int64_t>(landing(k)) : clock;
 }
 
 uint32_t advanceClock(AppState& state, uint32_t nowTick) {
@@ -33,8 +33,7 @@ uint32_t advanceClock(AppState& state, uint32_t nowTick) {
     if (dt > clockStepCap) dt = clockStepCap;
     state.lastTick = nowTick;
     dt = pacedStep(state.pace, dt);
-    // Wraps after about 24 days instead of overflowing.
-    state.animClock = static_cast<int32_t>(static_cast<uint32_t>(state.animClock) + dt);
+    state.animClock += dt;
     return dt;
 }
 
@@ -103,7 +102,7 @@ void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     SpreadSchedule schedule = spreadSchedule(engine.tileRange, state.animClock);
-    int32_t previousClock = state.animClock;
+    int64_t previousClock = state.animClock;
     advanceClock(state, nowTick);
     if (state.pace.hold && !engine.regions.empty())
         state.animClock = holdAtLanding(previousClock, state.animClock, schedule.count);

@@ -14,10 +14,10 @@ uint32_t pacedStep(Pace& pace, uint32_t dt);
 
 // The clock moved from previousClock to clock; with `copies` copies in the spread, stops it
 // at the first moment on the way where every copy has landed.
-int32_t holdAtLanding(int32_t previousClock, int32_t clock, int32_t copies);
+int64_t holdAtLanding(int64_t previousClock, int64_t clock, int32_t copies);
 
-// Advances animClock by the time since the previous frame (capped, then paced), in
-// wrap-around millisecond arithmetic; returns the step taken.
+// Advances animClock by the time since the previous frame (capped, then paced), the tick count
+// taken in wrap-around millisecond arithmetic; returns the step taken.
 uint32_t advanceClock(AppState& state, uint32_t nowTick);
 
 // Draws everything but the buffer swap. nowTick is the millisecond tick count.

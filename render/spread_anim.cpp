@@ -43,14 +43,14 @@ void drawLandedCopy(const AppState& state, const CutEngine& engine, int32_t i, i
 
 }  // namespace
 
-SpreadSchedule spreadSchedule(const int32_t tileRange[4], int32_t animClock) {
+SpreadSchedule spreadSchedule(const int32_t tileRange[4], int64_t animClock) {
     SpreadSchedule s;
     s.nx = tileRange[2] - tileRange[0] + 1;
     if (s.nx < 2) s.nx = 2;
     s.ny = tileRange[3] - tileRange[1] + 1;
     if (s.ny < 3) s.ny = 3;
     s.count = (2 * s.nx + 1) * 2 * s.ny;
-    double c = std::cos(animClock * 0.002 / (2 * s.nx + 1) / (2 * s.ny));
+    double c = std::cos(double(animClock) * 0.002 / (2 * s.nx + 1) / (2 * s.ny));
     s.level = c * c * (s.count * 0.5 + 1.0);
     inFlightPair(s.level + 0.5, s.g[0], s.h[0]);
     inFlightPair(s.level, s.g[1], s.h[1]);
@@ -72,8 +72,8 @@ double landedShade(int32_t i, int32_t j) {
     return shades[i & 1][j & 1];
 }
 
-Slide slideTransform(int32_t animClock) {
-    double s = 1.0 - std::exp(-0.01 * animClock);
+Slide slideTransform(int64_t animClock) {
+    double s = 1.0 - std::exp(-0.01 * double(animClock));
     Slide slide;
     slide.shift = {-1.5 * s, s, 0.0};
     slide.shrink = 1.0 - 0.6 * s;

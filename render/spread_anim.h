@@ -22,13 +22,13 @@ struct Slide {
     double shrink = 1.0;
 };
 
-SpreadSchedule spreadSchedule(const int32_t tileRange[4], int32_t animClock);
+SpreadSchedule spreadSchedule(const int32_t tileRange[4], int64_t animClock);
 // Phase of copy n; for a copy in flight, its fold parameter goes to *a.
 CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a);
 // Grey level of a landed copy by the parity of its lattice indices.
 double landedShade(int32_t i, int32_t j);
 
-Slide slideTransform(int32_t animClock);
+Slide slideTransform(int64_t animClock);
 void applySlide(const Slide& slide);
 
 void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSchedule& schedule,

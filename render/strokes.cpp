@@ -72,15 +72,21 @@ void drawStrokes(const AppState& state, const CutEngine& engine) {
     }
 }
 
-double ringPulse(int32_t frames) { return 1.0 + 0.3 * std::fabs(std::sin(0.1 * frames)); }
+double ringPulse(int64_t frames) {
+    return 1.0 + 0.3 * std::fabs(std::sin(0.1 * double(frames)));
+}
 
-void drawVertexRings(AppState& state, const CutEngine& engine) {
-    int32_t hovered = engine.startVertexAt(state.pickedPoint);
+void stepHoverPulse(AppState& state, int32_t hovered) {
     state.hoverFrames += 1;
     if (hovered != state.lastHoverVertex) {
         state.hoverFrames = 0;
         state.lastHoverVertex = hovered;
     }
+}
+
+void drawVertexRings(AppState& state, const CutEngine& engine) {
+    int32_t hovered = engine.startVertexAt(state.pickedPoint);
+    stepHoverPulse(state, hovered);
     for (int32_t k = 0; k < 4; ++k) {
         glLineWidth(strokeWidth(state));
         int32_t degree = engine.nodeDegree[k] > 3 ? 4 : engine.nodeDegree[k];
