@@ -174,3 +174,59 @@ TEST(CaptureMends, SampleExactlyOnAVertexTheStrokeCannotEndAtIsRefused) {
 }
 
 }  // namespace
+
+// A mouse gives exactly the same net point again when it comes back over a pixel: meetings at
+// existing points of finished strokes.
+namespace {
+
+// Strokes 0-1 through (0.3, 0.2) and (0.6, 0.2), and 2-4 ending exactly on (0.6, 0.2).
+void drawBranchAtAPoint(CutEngine& engine) {
+    ASSERT_EQ(drawStroke(engine, {{0, 0}, {0.3, 0.2}, {0.6, 0.2}, {0.96, 0.02}}), 1);
+    EXPECT_EQ(feedPoints(engine, {{0, 1}, {0.3, 0.5}, {0.6, 0.2}}), (std::vector<int32_t>{1, 1, 2}));
+    ASSERT_EQ(engine.branchCount, 1);
+    EXPECT_EQ(engine.branchPoints[0].x, 0.6);
+    EXPECT_EQ(engine.branchPoints[0].y, 0.2);
+    // Split at its own point, the finished stroke repeats no point.
+    EXPECT_EQ(engine.strokes[0].points.size(), 3u);
+    EXPECT_EQ(checkCut(engine), "");
+}
+
+TEST(CaptureMends, SampleOnAFinishedStrokesPointBranchesThere) {
+    CutEngine engine;
+    drawBranchAtAPoint(engine);
+}
+
+TEST(CaptureMends, SampleOnABranchNodeIsRefused) {
+    CutEngine engine;
+    drawBranchAtAPoint(engine);
+    feedPoints(engine, {{1, 1}, {0.75, 0.45}});
+    const size_t points = engine.currentStroke.points.size();
+    EXPECT_EQ(engine.addStrokePoint({0.6, 0.2}), 0);
+    EXPECT_EQ(engine.currentStroke.points.size(), points);
+    EXPECT_EQ(engine.branchCount, 1);
+    EXPECT_EQ(checkCut(engine), "");
+}
+
+TEST(CaptureMends, MoveOverAFinishedStrokesPointMeetsItThere) {
+    CutEngine engine;
+    ASSERT_EQ(drawStroke(engine, {{0, 0}, {0.3, 0.3}, {0.6, 0.1}, {0.96, 0.02}}), 1);
+    EXPECT_EQ(feedPoints(engine, {{0, 1}, {0.1, 0.5}, {0.5, 0.1}}), (std::vector<int32_t>{1, 1, 2}));
+    EXPECT_EQ(engine.branchPoints[0].x, 0.3);
+    EXPECT_EQ(engine.branchPoints[0].y, 0.3);
+    EXPECT_EQ(checkCut(engine), "");
+}
+
+// Where a finished stroke crosses an edge only its crossing is recorded: no branch there.
+TEST(CaptureMends, SampleOnAFinishedStrokesEdgeCrossingIsRefused) {
+    CutEngine engine;
+    ASSERT_EQ(drawStroke(engine, {{0, 0}, {0.3, 0.3}, {0.6, 0.6}, {0.97, 0.99}}), 1);
+    const Point2d crossing = engine.strokes[0].points[2];
+    ASSERT_EQ(engine.strokes[0].segments[2].face, -1);
+    feedPoints(engine, {{1, 0}, {0.7, 0.2}});
+    const size_t points = engine.currentStroke.points.size();
+    EXPECT_EQ(engine.addStrokePoint(crossing), 0);
+    EXPECT_EQ(engine.currentStroke.points.size(), points);
+    EXPECT_EQ(engine.branchCount, 0);
+}
+
+}  // namespace
