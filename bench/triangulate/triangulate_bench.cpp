@@ -1,6 +1,7 @@
 // Construction time for region-like outlines: a stroke meandering across a face plus the face
-// boundary, 50 to 3,000 points. "PlainScans" is the triangulator written with full scans of the
-// triangle list for every insertion and every constraint, for comparison.
+// boundary, 50 to 10,000 points. "PlainScans" is the triangulator written with full scans of the
+// triangle list for every insertion and every constraint, for comparison; "Cgal" is CGAL's
+// constrained Delaunay triangulation of the same outline (when CGAL is installed).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,6 +10,11 @@
 #include "outline_shapes.h"
 #include "reference_triangulation.h"
 #include "triangulate/constrained_delaunay.h"
+
+#ifdef QUORLIN_WITH_CGAL
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#endif
 
 namespace {
 
@@ -54,8 +60,30 @@ void BM_PlainScans(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_ConstrainedDelaunay)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConstrainedDelaunayAsBuilt)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+#ifdef QUORLIN_WITH_CGAL
+// The outline as one closed constraint; CGAL keeps the triangles outside it (the convex hull is
+// triangulated), which our construction removes, so this favours CGAL a little.
+void BM_Cgal(benchmark::State& state) {
+    using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+    using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
+    const std::vector<Point2d> outline = regionOutline(size_t(state.range(0)));
+    std::vector<Kernel::Point_2> points;
+    for (const Point2d& p : outline) points.emplace_back(p.x, p.y);
+    size_t faces = 0;
+    for (auto _ : state) {
+        Cdt cdt;
+        cdt.insert_constraint(points.begin(), points.end(), true);
+        faces = cdt.number_of_faces();
+        benchmark::DoNotOptimize(faces);
+    }
+    state.counters["points"] = double(outline.size());
+    state.counters["triangles"] = double(faces);
+}
+BENCHMARK(BM_Cgal)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+#endif
+
+BENCHMARK(BM_ConstrainedDelaunay)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstrainedDelaunayAsBuilt)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScans)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
