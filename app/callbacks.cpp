@@ -41,12 +41,24 @@ void onMouse(int button, int state, int x, int y) {
 
 namespace {
 
-// Follows the full-screen flag that the keys toggle.
+// Follows the full-screen flag that the keys toggle; leaving full screen puts the window back
+// where and as large as it was (without a window manager, freeglut alone would not).
 void applyFullScreen() {
     static int32_t applied = 0;
+    static int windowPlace[4] = {100, 50, 640, 480};
     if (appState.fullScreen == applied) return;
     applied = appState.fullScreen;
-    glutFullScreenToggle();
+    if (applied) {
+        windowPlace[0] = glutGet(GLUT_WINDOW_X);
+        windowPlace[1] = glutGet(GLUT_WINDOW_Y);
+        windowPlace[2] = glutGet(GLUT_WINDOW_WIDTH);
+        windowPlace[3] = glutGet(GLUT_WINDOW_HEIGHT);
+        glutFullScreen();
+    } else {
+        glutLeaveFullScreen();
+        glutPositionWindow(windowPlace[0], windowPlace[1]);
+        glutReshapeWindow(windowPlace[2], windowPlace[3]);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program as a person meets it: the real binary under X, driven by mouse and keys, its
 // window read back as pictures and its console read as text.
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -433,6 +434,135 @@ TEST_F(Journey, PickingFollowsAResize) {
     EXPECT_TRUE(waitForPicture(
         run, [&](const Picture& q) { return meanChange(withStroke, q, solid) > 4.0; }, showTimeoutMs, p))
         << "the texture button did not answer at its new place";
+}
+
+// The strip along the bottom of the window where the status line shows.
+Box statusStrip(const View& view) { return {0, view.height - 20, view.width - 1, view.height - 1}; }
+
+bool statusShows(const Picture& p, const View& view) { return meanBrightness(p, statusStrip(view)) < 150.0; }
+
+// The window's size as the X server has it, "" when unknown.
+std::string windowGeometry(const ProgramRun& run) {
+    std::string out;
+    if (!runTool({"xdotool", "getwindowgeometry", run.window}, &out)) return "";
+    std::smatch m;
+    return std::regex_search(out, m, std::regex(R"(Geometry: (\d+x\d+))")) ? m[1].str() : "";
+}
+
+TEST_F(Journey, UndoTakesBackStrokesAndTheDevelopment) {
+    ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
+    const View& view = run.view;
+    EXPECT_FALSE(statusShows(start, view)) << "a status line before anything was said";
+    // A press in the middle of the solid is refused, and the status line says why.
+    clickAt(run, LeftMouse, project(view, facePoint(view, frontFaceWith(view, 0, 1), 0.34, 0.33, 0.33)));
+    Picture p;
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, view); }, showTimeoutMs, p))
+        << "no status line after a press off the corners";
+
+    const int ends[3][2] = {{0, 1}, {1, 2}, {2, 3}};
+    std::vector<Pixel> paths[3];
+    for (int k = 0; k < 2; ++k) {
+        paths[k] = drawStroke(strokeInFace(view, frontFaceWith(view, ends[k][0], ends[k][1]), ends[k][0], ends[k][1], 0.2));
+        ASSERT_TRUE(waitForPicture(
+            run, [&](const Picture& q) { return greyStroke(start, q, paths[k]); }, showTimeoutMs, p))
+            << "stroke " << k << " did not finish";
+    }
+    typeKey(run, "u");
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return noStroke(start, q, paths[1]) && greyStroke(start, q, paths[0]); },
+        showTimeoutMs, p))
+        << "'u' did not take back the last stroke alone";
+    typeKey(run, "ctrl+z");
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return noStroke(start, q, paths[0]); }, showTimeoutMs, p))
+        << "Ctrl+Z did not take back the first stroke";
+
+    for (int k = 0; k < 3; ++k)
+        paths[k] = drawStroke(strokeInFace(view, frontFaceWith(view, ends[k][0], ends[k][1]), ends[k][0], ends[k][1], 0.2));
+    ASSERT_NO_FATAL_FAILURE(expectDevelopment(0));
+    typeKey(run, "u");
+    std::vector<Box> solidAndMore{solidArea(view), buttonStrip(view), statusStrip(view)};
+    EXPECT_TRUE(waitForPicture(
+        run,
+        [&](const Picture& q) {
+            return offBackgroundShare(q, innerBox(solidBox(view), 0.5)) > 0.8 * solidShare &&
+                   offBackgroundOutside(q, solidAndMore) < 20 && greyStroke(start, q, paths[0]) &&
+                   greyStroke(start, q, paths[1]) && noStroke(start, q, paths[2]);
+        },
+        showTimeoutMs, p))
+        << "'u' after the development did not bring back the solid with the first two strokes";
+}
+
+TEST_F(Journey, PauseAndHoldOnTheTiling) {
+    ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
+    ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
+    ASSERT_NO_FATAL_FAILURE(expectDevelopment(0));
+    moveMouse(run, {run.view.width - 10, run.view.height / 2});  // over nothing that pulses
+
+    typeKey(run, "space");
+    Picture paused, later, p;
+    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, run.view); }, showTimeoutMs, paused));
+    paused = capture(run);
+    usleep(1000 * 1000);
+    later = capture(run);
+    EXPECT_EQ(changedPixels(paused, later, 0), 0) << "the copies moved while paused";
+    typeKey(run, "space");
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return changedPixels(later, q, 30) > 200; }, showTimeoutMs, p))
+        << "the copies did not go on after the pause";
+
+    // Held, four times as fast: the spread lands and stays.
+    for (const char* key : {"h", "plus", "equal"}) typeKey(run, key);
+    View slid = run.view;
+    slid.shift = {-1.5, 1.0, 0.0};
+    slid.shrink = 0.4;
+    std::vector<Box> notCopies{solidArea(slid), buttonStrip(run.view), statusStrip(run.view)};
+    Picture last = capture(run), held;
+    ASSERT_TRUE(waitForPicture(
+        run,
+        [&](const Picture& q) {
+            bool still = changedPixels(last, q, 0) == 0 && !statusShows(q, run.view);
+            last = q;
+            return still && offBackgroundOutside(q, notCopies) > 20000;
+        },
+        60000, held))
+        << "the spread did not come to rest on the landed tiling";
+    usleep(1500 * 1000);
+    EXPECT_EQ(changedPixels(held, capture(run), 0), 0) << "the landed tiling did not stay";
+    typeKey(run, "h");
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return changedPixels(held, q, 30) > 200 && !statusShows(q, run.view); },
+        showTimeoutMs, p))
+        << "'h' again did not let the copies lift off";
+}
+
+TEST_F(Journey, FullScreenHelpAndBack) {
+    ASSERT_EQ(windowGeometry(run), "640x480");
+    for (const char* key : {"f", "F11"}) {
+        SCOPED_TRACE(key);
+        typeKey(run, key);
+        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "1280x1024"; }, showTimeoutMs))
+            << "not full screen: " << windowGeometry(run);
+        typeKey(run, key);
+        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "640x480"; }, showTimeoutMs))
+            << "not back to the window: " << windowGeometry(run);
+    }
+    // The ring of the vertex last under the mouse pulses all the while: pictures are compared
+    // on average.
+    Picture before;
+    ASSERT_TRUE(waitForFrame(run, before));
+    Picture p;
+    Box middle = innerBox({0, 0, run.view.width - 1, run.view.height - 1}, 0.4);
+    for (const char* key : {"question", "F1"}) {
+        typeKey(run, key);
+        EXPECT_TRUE(waitForPicture(
+            run, [&](const Picture& q) { return meanBrightness(q, middle) < 0.6 * meanBrightness(before, middle); },
+            showTimeoutMs, p))
+            << key << " did not show the help";
+        typeKey(run, key);
+        EXPECT_TRUE(waitForPicture(
+            run, [&](const Picture& q) { return meanChange(before, q, middle) < 1.0; }, showTimeoutMs, p))
+            << key << " again did not hide the help";
+    }
 }
 
 }  // namespace
