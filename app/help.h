@@ -18,7 +18,7 @@ inline const KeyHelp kKeyHelp[] = {
     {"arrow keys", "turn the solid"},
     {"Home, 0", "home view"},
     {"f, F11", "full screen / window"},
-    {"t", "thick lines for a projector"},
+    {"t", "thick lines and branch dots, for a projector"},
     {"?, F1", "this help"},
     {"n", "select the next region for the dump"},
     {"d", "write the selected region's outline to a file"},

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "app/picking.h"
 #include "app/undo.h"
 #include "render/frame.h"
@@ -372,6 +374,81 @@ TEST(LeftDrag, OffTheSolidTurnsItNearACornerDraws) {
     EXPECT_EQ(t.state.drawing, 1);
     EXPECT_EQ(t.state.rotating, 0);
     EXPECT_EQ(t.engine.currentStroke.points.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Everything a key can change, as one comparable text.
+std::string stateOf(const Scene& s) {
+    const AppState& a = s.state;
+    const CutEngine& e = s.engine;
+    char text[256];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d %d %.9f %.9f %.9f %zu %zu %d", a.pace.paused,
+                  a.pace.speedStep, a.pace.hold, a.helpShown, a.fullScreen, a.thickLines, a.dumpRegion,
+                  a.orientation.x, a.orientation.y, a.orientation.w, e.strokes.size(), e.currentStroke.points.size(),
+                  static_cast<int>(e.regions.size()));
+    return text + s.said();
+}
+
+// A scene where every key has something to act on: two finished strokes, one being drawn.
+void busyScene(Scene& s) {
+    drawEdge01(s.engine);
+    ASSERT_EQ(drawStroke(s.engine, {{1, 0}, {0.6, 0.6}, {0, 1}}), 1);
+    recordCutChange(s.state, s.engine);
+    s.feed({1, 1});
+    s.state.drawing = 0;
+    s.state.status = {};
+}
+
+bool listed(const std::string& name) {
+    for (const KeyHelp& k : kKeyHelp) {
+        std::string keys = std::string(",") + k.keys + ",";
+        for (char& c : keys)
+            if (c == ' ' || c == '/') c = ',';
+        if (keys.find("," + name + ",") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string keyName(unsigned char key) {
+    switch (key) {
+        case ' ': return "space";
+        case escapeKey: return "Escape";
+        case ctrlZKey: return "Ctrl+Z";
+        default: return std::string(1, static_cast<char>(key));
+    }
+}
+
+TEST(Help, EveryKeyThatDoesSomethingIsListed) {
+    for (int key = 1; key < 256; ++key) {
+        Scene s;
+        busyScene(s);
+        std::string before = stateOf(s);
+        s.key(static_cast<unsigned char>(key));
+        if (stateOf(s) != before) {
+            EXPECT_TRUE(listed(keyName(static_cast<unsigned char>(key)))) << "key " << key;
+        }
+    }
+    const struct {
+        int key;
+        const char* name;
+    } specials[] = {{SpecialF1, "F1"},        {SpecialF11, "F11"},       {SpecialHome, "Home"},
+                    {SpecialLeft, "arrow"},   {SpecialRight, "arrow"},   {SpecialUp, "arrow"},
+                    {SpecialDown, "arrow"}};
+    for (int key = 1; key < 256; ++key) {
+        Scene s;
+        handleSpecialKey(s.state, SpecialDown);  // turned, so that Home shows
+        std::string before = stateOf(s);
+        handleSpecialKey(s.state, key);
+        if (stateOf(s) == before) continue;
+        const char* name = nullptr;
+        for (const auto& special : specials)
+            if (special.key == key) name = special.name;
+        ASSERT_NE(name, nullptr) << "special key " << key << " does something unnamed here";
+        EXPECT_TRUE(listed(name)) << name;
+    }
 }
 
 }  // namespace
