@@ -20,10 +20,13 @@ int32_t writeRegionDump(const CutEngine& engine, const std::string& fileName, ui
     return closeOutputFile(file, fileName) ? 1 : 0;
 }
 
-int32_t dumpSelectedRegion(const AppState& state, const CutEngine& engine, std::time_t now) {
+int32_t dumpSelectedRegion(const AppState& state, const CutEngine& engine, std::time_t now,
+                           std::string* fileName) {
     if (engine.regions.empty()) return 0;
     uint32_t k = static_cast<uint32_t>(state.dumpRegion) % static_cast<uint32_t>(engine.regions.size());
     std::tm local{};
     localtime_r(&now, &local);
-    return writeRegionDump(engine, dumpFileName(k, local), k);
+    std::string name = dumpFileName(k, local);
+    if (fileName) *fileName = name;
+    return writeRegionDump(engine, name, k);
 }

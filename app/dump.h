@@ -17,5 +17,7 @@ std::string dumpFileName(uint32_t k, const std::tm& t);
 int32_t writeRegionDump(const CutEngine& engine, const std::string& fileName, uint32_t k);
 
 // The 'd' key: region dumpRegion mod the region count, named after local time `now`.
-// Writes nothing while there are no regions; returns writeRegionDump's result, else 0.
-int32_t dumpSelectedRegion(const AppState& state, const CutEngine& engine, std::time_t now);
+// Writes nothing while there are no regions; returns writeRegionDump's result, else 0. The
+// name of the file tried goes to *fileName when given (untouched when nothing was tried).
+int32_t dumpSelectedRegion(const AppState& state, const CutEngine& engine, std::time_t now,
+                           std::string* fileName = nullptr);

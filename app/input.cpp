@@ -111,6 +111,14 @@ void rightPress(AppState& state, int x, int y) {
     if (state.buttons[TextureButton].hover) stepFaceTexture(state, -1);
 }
 
+void dumpAndSay(AppState& state, const CutEngine& engine, std::time_t now) {
+    std::string name;
+    int32_t written = dumpSelectedRegion(state, engine, now, &name);
+    if (name.empty()) return;
+    showStatus(state, written ? "Wrote " + name : "Could not write " + name + " (the console says why).",
+               state.lastTick);
+}
+
 void togglePause(AppState& state) {
     state.pace.paused = !state.pace.paused;
     showStatus(state, state.pace.paused ? say::kPaused : say::kRunning, state.lastTick);
@@ -204,7 +212,7 @@ void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_
         case escapeKey: engine.currentStroke.clearStroke(); break;
         case 'r': resetCut(state, engine); break;
         case 'n': state.dumpRegion += 1; break;
-        case 'd': dumpSelectedRegion(state, engine, now); break;
+        case 'd': dumpAndSay(state, engine, now); break;
         case 'u':
         case ctrlZKey: showStatus(state, undoLastStroke(state, engine), state.lastTick); break;
         case ' ': togglePause(state); break;

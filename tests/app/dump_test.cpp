@@ -12,7 +12,9 @@
 #include <string>
 
 #include "app/dump.h"
+#include "app/input.h"
 #include "app/output_file.h"
+#include "app/status_line.h"
 
 namespace {
 
@@ -209,6 +211,31 @@ TEST(OutputFile, FullDiskIsReportedAtClose) {
     EXPECT_FALSE(closeOutputFile(file, "/dev/full"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "quorlin: could not write /dev/full: No space left on device\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The 'd' key says on the status line which file it wrote, or that it could not.
+TEST_F(DumpTest, TheKeySaysWhichFileWasWritten) {
+    CutEngine engine = engineWithRegions(2);
+    AppState state;
+    state.dumpRegion = 1;
+    const std::time_t now = 1173968701;
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = dumpFileName(1, local);
+    enterDir();
+    handleKey(state, engine, 'd', now);
+    EXPECT_EQ(statusTextAt(state, engine, state.lastTick), "Wrote " + name);
+    std::remove(name.c_str());
+    ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
+    testing::internal::CaptureStderr();
+    handleKey(state, engine, 'd', now);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(statusTextAt(state, engine, state.lastTick),
+              "Could not write " + name + " (the console says why).");
 }
 
 }  // namespace
