@@ -87,6 +87,7 @@ struct AppState {
     int32_t leftRotating = 0;    // a left drag that started off the solid turns it
     int32_t markBranches = 0;    // dots on the branch points in this frame
     int32_t markPendingEnd = 0;  // a dot on the end of a waiting stroke in this frame
+    int32_t galleryIndex = -1;   // the gallery cut shown last, -1 before any
 
     // Copies the faces' uv corners from netPoints and computes foldAngle from pi.
     AppState() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/cut_files.h"
 #include "app/dump.h"
 #include "app/picking.h"
 #include "app/status_line.h"
@@ -224,6 +225,9 @@ void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_
         case 'f': state.fullScreen = !state.fullScreen; break;
         case '0': homeView(state); break;
         case 't': toggleThickLines(state); break;
+        case 's': saveCurrentCut(state, engine, now); break;
+        case 'g': stepGallery(state, engine, 1); break;
+        case 'G': stepGallery(state, engine, -1); break;
         default: break;
     }
     recordCutChange(state, engine);

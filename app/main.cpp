@@ -1,6 +1,3 @@
 #include "app/startup.h"
 
-int main(int argc, char** argv) {
-    startQuorlin(&argc, argv);
-    return 0;
-}
+int main(int argc, char** argv) { return startQuorlin(&argc, argv); }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/callbacks.h"
+#include "app/cut_files.h"
+#include "engine/cut_engine.h"
 
 namespace {
 
@@ -17,18 +19,11 @@ struct TextureFile {
     int32_t wrap;
 };
 
-// The path a relative file name is read from, so the message says where the program looked.
-std::string pathOf(const char* name) {
-    if (name[0] == '/') return name;
-    char folder[4096];
-    if (getcwd(folder, sizeof folder) == nullptr) return name;
-    return std::string(folder) + "/" + name;
-}
-
 void loadTexture(Velmar::Texture& texture, const TextureFile& file) {
     // A missing or unreadable file leaves the texture empty; the program runs on, and says so.
-    if (texture.loadImage(file.name, file.wrap, GL_LINEAR, 0, 0) < 0)
-        std::fprintf(stderr, "quorlin: could not read the picture %s\n", pathOf(file.name).c_str());
+    const std::string path = picturePath(file.name);
+    if (texture.loadImage(path.c_str(), file.wrap, GL_LINEAR, 0, 0) < 0)
+        std::fprintf(stderr, "quorlin: could not read the picture %s\n", absolutePath(path).c_str());
 }
 
 }  // namespace
@@ -54,8 +49,15 @@ void setViewAndCamera(int width, int height, double farPlane) {
     gluLookAt(0.0, 0.0, 12.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
-void startQuorlin(int* argc, char** argv) {
+int startQuorlin(int* argc, char** argv) {
     glutInit(argc, argv);
+    // What GLUT leaves of the command line: at most one cut file to start with.
+    if (*argc > 2 || (*argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "usage: quorlin [CUT.json]\n"
+                             "       quorlin --export-net|--export-tiling OUT.pdf|.svg|.png CUT.json [options]\n");
+        return 1;
+    }
+    if (*argc == 2 && !showCutFile(appState, cutEngine, argv[1], 0)) return 1;
     glutInitWindowPosition(100, 50);
     glutInitWindowSize(640, 480);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
@@ -67,4 +69,5 @@ void startQuorlin(int* argc, char** argv) {
     glEnable(GL_CULL_FACE);
     setViewAndCamera(640, 480, 100.0);
     glutMainLoop();
+    return 0;
 }

@@ -182,3 +182,64 @@ TEST(CutFile, FilesThatCannotBeReadNameTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GalleryEntry {
+    const char* name;
+    int32_t branchCount;
+};
+
+// Which glued edges the strokes cross away from a vertex (bit per edge), from their crossing
+// steps.
+int32_t crossedEdges(const CutEngine& engine) {
+    int32_t edges = 0;
+    for (const CutStroke& s : engine.strokes) {
+        for (const StrokeSegment& g : s.segments) {
+            if (g.face != -1) continue;
+            const Point2d p = s.points[g.from];
+            const Point2d q = s.points[g.to];
+            if (p.x != q.x && (p.x == 0.0 || p.x == 2.0) && p.y == q.y && p.y != 0.0 && p.y != 1.0)
+                edges |= 1 << 0;
+            const bool inside = p.x != 0.0 && p.x != 1.0 && p.x != 2.0;
+            if (p.y == 0.0 && q.y == 0.0 && p.x != q.x && inside) edges |= 1 << 2;
+            if (p.y == 1.0 && q.y == 1.0 && p.x != q.x && inside) edges |= 1 << 3;
+        }
+    }
+    return edges;
+}
+
+TEST(CutFile, GalleryCutsLoadCompleteAndComeBackExactly) {
+    const GalleryEntry entries[] = {{"01-star", 0}, {"02-path", 0}, {"03-spiral", 0}, {"04-two-branches", 2},
+                                    {"05-glued-edges", 0}};
+    for (const GalleryEntry& entry : entries) {
+        const std::string path = std::string(QUORLIN_GALLERY_DIR) + "/" + entry.name + ".json";
+        CutEngine engine;
+        std::string message;
+        ASSERT_TRUE(loadCutFile(path, engine, message)) << message;
+        EXPECT_EQ(engine.isCutComplete(), 1) << path;
+        EXPECT_EQ(engine.branchCount, entry.branchCount) << path;
+        const std::string text = cutFileText(engine);
+        CutEngine again;
+        ASSERT_TRUE(loadCutText(text, again, message)) << message;
+        EXPECT_EQ(cutFileText(again), text) << path;
+        EXPECT_EQ(developmentReport(again), developmentReport(engine)) << path;
+        EXPECT_EQ(readTextFile(path), text) << path;
+    }
+    CutEngine star;
+    std::string message;
+    ASSERT_TRUE(loadCutFile(std::string(QUORLIN_GALLERY_DIR) + "/01-star.json", star, message));
+    EXPECT_EQ(star.nodeDegree[3], 3);
+    CutEngine path;
+    ASSERT_TRUE(loadCutFile(std::string(QUORLIN_GALLERY_DIR) + "/02-path.json", path, message));
+    for (int v = 0; v < 4; ++v) EXPECT_LE(path.nodeDegree[v], 2);
+    CutEngine glued;
+    ASSERT_TRUE(loadCutFile(std::string(QUORLIN_GALLERY_DIR) + "/05-glued-edges.json", glued, message));
+    EXPECT_EQ(crossedEdges(glued), (1 << 0) | (1 << 2) | (1 << 3));
+    CutEngine spiral;
+    ASSERT_TRUE(loadCutFile(std::string(QUORLIN_GALLERY_DIR) + "/03-spiral.json", spiral, message));
+    EXPECT_GT(spiral.strokes[0].points.size(), 100u);
+    EXPECT_NE(crossedEdges(spiral) & (1 << 3), 0);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "app/cut_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "app/output_file.h"
+#include "app/status_line.h"
+#include "engine/cut_file.h"
+
+#ifndef QUORLIN_DATA_FROM_PROGRAM
+#define QUORLIN_DATA_FROM_PROGRAM "../share/quorlin"
+#endif
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string programFolder() {
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return ".";
+    const std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string dataFolder() {
+    const std::string program = programFolder();
+    if (isRegularFile(program + "/tex1.png")) return program;
+    return program + "/" + QUORLIN_DATA_FROM_PROGRAM;
+}
+
+std::string picturePath(const std::string& name) {
+    if (isRegularFile(name)) return name;
+    return dataFolder() + "/" + name;
+}
+
+std::vector<std::string> galleryFiles() {
+    const std::string folder = dataFolder() + "/gallery";
+    std::vector<std::string> files;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return files;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0 && isRegularFile(folder + "/" + name))
+            files.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr) return path;
+    return std::string(folder) + "/" + path;
+}
+
+bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs) {
+    std::string message;
+    if (!loadCutFile(path, engine, message)) {
+        std::fprintf(stderr, "quorlin: %s\n", message.c_str());
+        showStatus(state, "Not loaded: " + message, nowMs);
+        return false;
+    }
+    state.dumpRegion = 0;
+    if (engine.isCutComplete() && engine.buildDevelopment() != 0) state.animClock = 0;
+    return true;
+}
+
+std::string cutFileName(const std::tm& t) {
+    char name[64];
+    std::snprintf(name, sizeof name, "quorlin-cut_%04d%02d%02d_%02d%02d%02d.json", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return name;
+}
+
+bool saveCurrentCut(AppState& state, const CutEngine& engine, std::time_t now) {
+    if (engine.strokes.empty()) {
+        showStatus(state, "Nothing to save: no line is finished yet.", state.lastTick);
+        return false;
+    }
+    std::tm local{};
+    localtime_r(&now, &local);
+    return writeOutputText(state, cutFileName(local), cutFileText(engine));
+}
+
+bool stepGallery(AppState& state, CutEngine& engine, int step) {
+    const std::vector<std::string> files = galleryFiles();
+    if (files.empty()) {
+        std::fprintf(stderr, "quorlin: no gallery of cuts in %s/gallery\n", dataFolder().c_str());
+        showStatus(state, "No gallery of cuts was found.", state.lastTick);
+        return false;
+    }
+    const int count = static_cast<int>(files.size());
+    // From no gallery cut yet (-1), g shows the first and G the last.
+    int next = state.galleryIndex < 0 ? (step > 0 ? 0 : count - 1) : state.galleryIndex + step;
+    next = ((next % count) + count) % count;
+    if (!showCutFile(state, engine, files[static_cast<size_t>(next)], state.lastTick)) return false;
+    state.galleryIndex = next;
+    showStatus(state,
+               "Gallery " + std::to_string(next + 1) + "/" + std::to_string(count) + ": " +
+                   baseName(files[static_cast<size_t>(next)]),
+               state.lastTick);
+    return true;
+}
+
+void reportWritten(AppState& state, const std::string& path) {
+    const std::string where = absolutePath(path);
+    std::cout << "wrote " << where << std::endl;
+    showStatus(state, "Wrote " + where, state.lastTick);
+}
+
+void reportNotWritten(AppState& state, const std::string& path) {
+    showStatus(state, "Could not write " + absolutePath(path) + " (see the console)", state.lastTick);
+}
+
+bool writeOutputText(AppState& state, const std::string& path, const std::string& text) {
+    std::FILE* file = openOutputFile(path);
+    if (file) std::fputs(text.c_str(), file);
+    if (!closeOutputFile(file, path)) {
+        reportNotWritten(state, path);
+        return false;
+    }
+    reportWritten(state, path);
+    return true;
+}
