@@ -136,18 +136,27 @@ const Obstacle kObstacles[] = {
     {"folder", [](const std::string& name, const std::string&) { ASSERT_EQ(mkdir(name.c_str(), 0700), 0); }},
 };
 
-TEST_F(DumpTest, NameTakenByALinkFifoOrFolderIsNotWrittenThrough) {
+// Two regions with the counter on region 1, at a fixed time: `name` is its dump's name.
+class RegionOneDump : public DumpTest {
+protected:
+    void SetUp() override {
+        DumpTest::SetUp();
+        state.dumpRegion = 1;
+        localtime_r(&now, &local);
+        name = dumpFileName(1, local);
+    }
     CutEngine engine = engineWithRegions(2);
     AppState state;
-    state.dumpRegion = 1;
     const std::time_t now = 1173968701;
     std::tm local{};
-    localtime_r(&now, &local);
+    std::string name;
+};
+
+TEST_F(RegionOneDump, NameTakenByALinkFifoOrFolderIsNotWrittenThrough) {
     enterDir();
     for (const Obstacle& obstacle : kObstacles) {
         SCOPED_TRACE(obstacle.label);
         std::system(("rm -rf " + dir_ + "/*").c_str());
-        const std::string name = dumpFileName(1, local);
         const std::string target = dir_ + "/target.txt";
         obstacle.plant(name, target);
         struct stat before {};
@@ -218,14 +227,7 @@ TEST(OutputFile, FullDiskIsReportedAtClose) {
 namespace {
 
 // The 'd' key says on the status line which file it wrote, or that it could not.
-TEST_F(DumpTest, TheKeySaysWhichFileWasWritten) {
-    CutEngine engine = engineWithRegions(2);
-    AppState state;
-    state.dumpRegion = 1;
-    const std::time_t now = 1173968701;
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string name = dumpFileName(1, local);
+TEST_F(RegionOneDump, TheKeySaysWhichFileWasWritten) {
     enterDir();
     handleKey(state, engine, 'd', now);
     EXPECT_EQ(statusTextAt(state, engine, state.lastTick), "Wrote " + name);
