@@ -20,6 +20,8 @@ inline const KeyHelp kKeyHelp[] = {
     {"f, F11", "full screen / window"},
     {"t", "thick lines and branch dots, for a projector"},
     {"?, F1", "this help"},
+    {"s", "save the cut to a file"},
+    {"g, G", "next / previous cut of the gallery"},
     {"n", "select the next region for the dump"},
     {"d", "write the selected region's outline to a file"},
 };

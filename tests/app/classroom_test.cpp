@@ -1,9 +1,11 @@
 // The classroom controls: what each key does, what the status line says and when, undo and
 // the pace of the clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -422,6 +424,12 @@ std::string keyName(unsigned char key) {
 }
 
 TEST(Help, EveryKeyThatDoesSomethingIsListed) {
+    // Keys may write files: in a scratch folder.
+    char folder[] = "/tmp/quorlin-keys-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
     for (int key = 1; key < 256; ++key) {
         Scene s;
         busyScene(s);
@@ -431,6 +439,8 @@ TEST(Help, EveryKeyThatDoesSomethingIsListed) {
             EXPECT_TRUE(listed(keyName(static_cast<unsigned char>(key)))) << "key " << key;
         }
     }
+    EXPECT_EQ(chdir(old), 0);
+    EXPECT_EQ(std::system(("rm -rf " + std::string(folder)).c_str()), 0);
     const struct {
         int key;
         const char* name;
