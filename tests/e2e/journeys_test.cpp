@@ -1,6 +1,8 @@
 // The program as a person meets it: the real binary under X, driven by mouse and keys, its
 // window read back as pictures and its console read as text.
 #include <dirent.h>
+#include <cstring>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -563,6 +565,27 @@ TEST_F(Journey, FullScreenHelpAndBack) {
             run, [&](const Picture& q) { return meanChange(before, q, middle) < 1.0; }, showTimeoutMs, p))
             << key << " again did not hide the help";
     }
+}
+
+// Started where none of its pictures can be found, the program runs on and names every one
+// of them, with the path it tried, on standard error.
+TEST(MissingPictures, EachNamedWithItsPath) {
+    char folder[] = "/tmp/quorlin-nopictures-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string dir = folder;
+    ASSERT_TRUE(runTool({"cp", QUORLIN_BINARY, dir + "/quorlin"}));
+    std::string command = "cd " + dir + " && timeout 3 ./quorlin > /dev/null 2> errors.txt";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 124) << "the program did not run on";
+    std::vector<std::string> lines = splitLines(readTextFile(dir + "/errors.txt"));
+    for (const char* name : {"tex1.png", "tex2.png", "tex3.png", "tex4.png", "recut.png", "reset.png",
+                             "texturebutton.png"}) {
+        int named = 0;
+        for (const std::string& line : lines)
+            named += line.rfind("quorlin: could not read the picture " + dir + "/", 0) == 0 &&
+                     line.size() > std::strlen(name) && line.compare(line.size() - std::strlen(name), std::string::npos, name) == 0;
+        EXPECT_EQ(named, 1) << name << " in:\n" << readTextFile(dir + "/errors.txt");
+    }
+    std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace
