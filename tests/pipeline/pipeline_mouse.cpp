@@ -62,7 +62,7 @@ public:
         tally.developed += 1;
         tally.branched += engine_.branchCount > 0;
         std::vector<std::string> faults = checkDevelopment(engine_, console_);
-        const std::string tiling = tilingFault(engine_, 1);
+        const std::string tiling = tilingFault(engine_, 1, LandedCopies::widened);
         if (!tiling.empty()) faults.push_back("tiling: " + tiling);
         const std::string closing = closingFault(engine_);
         if (!closing.empty()) faults.push_back("closing: " + closing);

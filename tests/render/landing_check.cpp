@@ -23,11 +23,9 @@ struct CopyRange {
     int32_t count() const { return (2 * nx + 1) * 2 * ny; }
 };
 
-// The spread's copies, and as many again as the piece is wide and high: a wide piece's regions
-// land far from their copy's place, and the middle of the lattice is then covered partly by
-// copies beyond those the spread draws.
-CopyRange checkedCopies(const CutEngine& engine) {
+CopyRange checkedCopies(const CutEngine& engine, LandedCopies copies) {
     const SpreadSchedule s = spreadSchedule(engine.tileRange, 0);
+    if (copies == LandedCopies::spread) return {s.nx, s.ny};
     return {s.nx + engine.tileRange[2] - engine.tileRange[0] + 1,
             s.ny + engine.tileRange[3] - engine.tileRange[1] + 1};
 }
@@ -73,9 +71,9 @@ double flatArea(const FlatTriangle& f) {
 
 }  // namespace
 
-std::string tilingFault(const CutEngine& engine, unsigned seed) {
+std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies copies) {
     StartState state;
-    const CopyRange range = checkedCopies(engine);
+    const CopyRange range = checkedCopies(engine, copies);
     std::vector<FlatTriangle> triangles = landedTriangles(state, engine, range);
     double total = 0.0;
     for (const FlatTriangle& f : triangles) total += flatArea(f);

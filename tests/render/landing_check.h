@@ -13,10 +13,15 @@ struct StartState : AppState {
     }
 };
 
+// Which copies of the lattice to land: those the spread draws, or as many again as the piece
+// is wide and high. A wide piece's regions land far from their copy's place, so the middle of
+// the lattice is then covered partly by copies beyond those the spread draws.
+enum class LandedCopies { spread, widened };
+
 // Empty when the landed copies tile the plane: random points (from the seed) of a window
 // around the middle of the lattice lie each in exactly one landed triangle, and the triangles'
 // area is the copies' count times the surface's. Otherwise what is wrong.
-std::string tilingFault(const CutEngine& engine, unsigned seed);
+std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies copies);
 
 // Empty when a copy folded up (fold parameter 1) puts every region's face corners onto the
 // solid's vertices. Otherwise what is wrong.

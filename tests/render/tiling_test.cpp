@@ -8,7 +8,7 @@
 namespace {
 
 void expectTilesThePlane(const CutEngine& engine, unsigned seed) {
-    EXPECT_EQ(tilingFault(engine, seed), "") << "seed " << seed;
+    EXPECT_EQ(tilingFault(engine, seed, LandedCopies::spread), "") << "seed " << seed;
     EXPECT_EQ(closingFault(engine), "");
 }
 
