@@ -1,5 +1,7 @@
 #include "tests/e2e/e2e_harness.h"
 
+#include <X11/Xlib.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -260,9 +262,32 @@ std::string programErrors(const ProgramRun& run) { return readTextFile(run.dir +
 std::string sanitizerReports(const std::string& text) {
     std::string reports;
     for (const std::string& line : splitLines(text))
-        if (line.find("ERROR: AddressSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos ||
-            line.find("ERROR: LeakSanitizer") != std::string::npos)
+        if (line.find("ERROR: AddressSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos)
             reports += line + "\n";
+    return reports + ownLeaks(text);
+}
+
+std::string ownLeaks(const std::string& text) {
+    std::string reports, block;
+    bool ours = false;
+    auto flush = [&] {
+        if (ours) reports += block;
+        block.clear();
+        ours = false;
+    };
+    for (const std::string& line : splitLines(text)) {
+        if (line.find("leak of ") != std::string::npos) {
+            flush();
+            block = line + "\n";
+        } else if (!block.empty() && line.empty()) {
+            flush();
+        } else if (!block.empty()) {
+            block += line + "\n";
+            ours = ours || line.find(QUORLIN_SOURCE_DIR) != std::string::npos ||
+                   line.find(QUORLIN_BINARY) != std::string::npos;
+        }
+    }
+    flush();
     return reports;
 }
 
@@ -295,6 +320,10 @@ pid_t launch(const std::string& dir) {
     if (out < 0 || err < 0) _exit(126);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    // The leak checker reports at exit but leaves the exit status alone: the harness judges the
+    // report (ownLeaks), since the GL driver's own leaks are not the program's.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    setenv("LSAN_OPTIONS", ((lsan && *lsan ? std::string(lsan) + ":" : std::string()) + "exitcode=0").c_str(), 1);
     execl(QUORLIN_BINARY, QUORLIN_BINARY, static_cast<char*>(nullptr));
     _exit(127);
 }
@@ -329,8 +358,11 @@ bool launchAndFindWindow(ProgramRun& run) {
 
 }  // namespace
 
-bool startProgram(ProgramRun& run, std::string& error) {
+bool startProgram(ProgramRun& run, std::string& error,
+                  const std::function<void(const std::string& dir)>& prepare) {
     if (!makeWorkingDirectory(run, error)) return false;
+    if (prepare) prepare(run.dir);
+    run.closed = false;
     run.view = View{};
     // An X server resets when its last client leaves, and refuses connections meanwhile;
     // between two tests nobody may be connected.
@@ -357,8 +389,10 @@ std::string stopProgram(ProgramRun& run, bool keepFiles) {
     if (programAlive(run)) {
         kill(run.pid, SIGTERM);
         reapChild(run.pid, Clock::now() + std::chrono::seconds(5));
-    } else if (run.ended) {
-        problems = "the program ended by itself: " + describeWaitStatus(run.endStatus) + "\n";
+    } else if (run.ended && !(run.closed && WIFEXITED(run.endStatus) && WEXITSTATUS(run.endStatus) == 0)) {
+        problems = std::string(run.closed ? "the program ended badly when its window was closed: "
+                                          : "the program ended by itself: ") +
+                   describeWaitStatus(run.endStatus) + "\n";
     }
     run.pid = -1;
     std::string errors = programErrors(run);
@@ -370,6 +404,38 @@ std::string stopProgram(ProgramRun& run, bool keepFiles) {
         fs::remove_all(run.dir);
     return problems;
 }
+
+bool closeProgramWindow(ProgramRun& run, int timeoutMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || run.window.empty()) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(run.window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    run.closed = true;
+    waitFor([&] { return !programAlive(run); }, timeoutMs);
+    return run.ended && WIFEXITED(run.endStatus) && WEXITSTATUS(run.endStatus) == 0;
+}
+
+namespace {
+
+long statusFieldKiB(const ProgramRun& run, const std::string& field) {
+    std::istringstream in(readTextFile("/proc/" + std::to_string(run.pid) + "/status"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
+long residentKiB(const ProgramRun& run) { return statusFieldKiB(run, "VmRSS"); }
+long peakResidentKiB(const ProgramRun& run) { return statusFieldKiB(run, "VmHWM"); }
 
 void moveWindowAside(ProgramRun& run) {
     std::string out;

@@ -45,6 +45,7 @@ double meanChange(const Picture& a, const Picture& b, Box box);
 struct ProgramRun {
     pid_t pid = -1;
     bool ended = false;  // it ended on its own; endStatus tells how
+    bool closed = false; // the test closed its window, so its end was asked for
     int endStatus = 0;
     std::string dir;     // its working directory, holding the images, its output and dumps
     std::string window;  // X window id
@@ -52,15 +53,27 @@ struct ProgramRun {
 };
 
 // Starts the program in a fresh directory and waits for its window; false with a message.
-bool startProgram(ProgramRun& run, std::string& error);
+// `prepare`, when given, may change the directory's files before the program starts.
+bool startProgram(ProgramRun& run, std::string& error,
+                  const std::function<void(const std::string& dir)>& prepare = nullptr);
+// Closes the window as a window manager does when a person clicks its close box, and waits for
+// the program to end by itself, so that its exit handlers (the leak checker) run. True when it
+// ended with status 0 in time.
+bool closeProgramWindow(ProgramRun& run, int timeoutMs);
+// The program's resident memory now, and the most it has held, in KiB (0 when unknown).
+long residentKiB(const ProgramRun& run);
+long peakResidentKiB(const ProgramRun& run);
 // Ends the program by its pid; keeps the directory when `keepFiles`, else removes it.
 // Returns what went wrong with the program itself (it died early, a sanitizer spoke), or "".
 std::string stopProgram(ProgramRun& run, bool keepFiles);
 bool programAlive(ProgramRun& run);
 std::string programOutput(const ProgramRun& run);
 std::string programErrors(const ProgramRun& run);
-// Sanitizer reports in the text, or "".
+// Sanitizer reports in the text, or "": errors, and the leaks ownLeaks keeps.
 std::string sanitizerReports(const std::string& text);
+// The leak reports whose allocation passes through the program's own code. The GL driver and
+// the X libraries leave blocks at exit, often from modules already unloaded; those are theirs.
+std::string ownLeaks(const std::string& text);
 
 // Moves the window out of the screen's top left corner, where test helpers open their own.
 void moveWindowAside(ProgramRun& run);
