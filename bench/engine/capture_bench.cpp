@@ -67,11 +67,49 @@ void dragSamples(benchmark::State& state, bool acrossEdge) {
     if (taken < state.iterations()) state.SkipWithError("a drag sample was refused");
 }
 
+// Columns up and down inside face 0 from vertex 0, samples 0.01 apart, until the stroke has
+// `points` points; it ends at the foot of a column.
+void drawLongStroke(CutEngine& engine, int64_t points) {
+    engine.addStrokePoint({0, 0});
+    const double step = 0.4 / (points / 60.0);  // columns of about 60 samples each
+    bool up = true;
+    for (double x = 0.02; engine.currentStroke.points.size() < size_t(points); x += step) {
+        for (int k = 0; k <= 60 && engine.currentStroke.points.size() < size_t(points); ++k) {
+            const double y = 0.02 + 0.6 * (up ? k : 60 - k) / 60.0;
+            engine.addStrokePoint({x, y});
+        }
+        up = !up;
+    }
+}
+
+// One more drag sample when the stroke being drawn already has state.range(0) points: the
+// samples go on to the right, below the columns, and the stroke is put back every 50.
+void BM_SampleAfterLongStroke(benchmark::State& state) {
+    CutEngine engine;
+    drawLongStroke(engine, state.range(0));
+    const CutStroke drawn = engine.currentStroke;
+    const Point2d last = drawn.points.back();
+    int64_t taken = 0, k = 0;
+    for (auto _ : state) {
+        if (k == 50) {
+            state.PauseTiming();
+            engine.currentStroke = drawn;
+            k = 0;
+            state.ResumeTiming();
+        }
+        ++k;
+        taken += engine.addStrokePoint({last.x + 0.002 * k, 0.005}) == 1;
+    }
+    state.counters["stroke points"] = static_cast<double>(drawn.points.size());
+    state.counters["taken"] = static_cast<double>(taken) / static_cast<double>(state.iterations());
+}
+
 void BM_DragSampleInsideFace(benchmark::State& state) { dragSamples(state, false); }
 void BM_DragSampleAcrossEdge(benchmark::State& state) { dragSamples(state, true); }
 
 BENCHMARK(BM_DragSampleInsideFace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragSampleAcrossEdge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleAfterLongStroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -47,8 +47,12 @@ void runBuild(benchmark::State& state, const std::vector<DrawnStroke>& strokes) 
 void BM_BuildDevelopmentSimpleCut(benchmark::State& state) { runBuild(state, simpleCut()); }
 void BM_BuildDevelopmentDenseCut(benchmark::State& state) { runBuild(state, denseCut(kDenseRowStep)); }
 
+// Nearly every point in one region: how the build grows with the size of one region.
+void BM_BuildDevelopmentOneRegion(benchmark::State& state) { runBuild(state, oneRegionCut(int32_t(state.range(0)))); }
+
 BENCHMARK(BM_BuildDevelopmentSimpleCut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildDevelopmentDenseCut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDevelopmentOneRegion)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

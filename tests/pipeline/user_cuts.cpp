@@ -173,3 +173,20 @@ std::vector<DrawnStroke> denseCut(double rowStep) {
     c.push_back({1.5, 0.2});
     return {dragAlong(a), dragAlong(b), dragAlong(c)};
 }
+
+std::vector<DrawnStroke> oneRegionCut(int32_t points) {
+    // A column at x is about 0.96 - x long, 0.5 on average over 0.02 <= x < 0.9: 50 samples.
+    const double h = 0.88 / (points / 50.0);
+    std::vector<Point2d> a{{0, 0}};
+    bool up = true;
+    for (double x = 0.02; x < 0.9; x += h) {
+        a.push_back({x, up ? 0.01 : 0.97 - x});
+        a.push_back({x, up ? 0.97 - x : 0.01});
+        up = !up;
+    }
+    a.push_back({0.95, 0.02});
+    a.push_back({1, 0});
+    std::vector<DrawnStroke> cut = simpleCut();
+    cut[0] = dragAlong(a);
+    return cut;
+}

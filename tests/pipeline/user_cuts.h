@@ -28,3 +28,7 @@ DrawnStroke dragAlong(const std::vector<Point2d>& path);
 // `rowStep` apart; 0.04 gives about 2,000 drag samples, and the count goes as 1 / rowStep.
 std::vector<DrawnStroke> denseCut(double rowStep);
 constexpr double kDenseRowStep = 0.04;
+
+// One long stroke of about `points` drag samples in columns up and down face 0, from vertex 0
+// to vertex 1, closed by two short strokes: nearly all points in one region.
+std::vector<DrawnStroke> oneRegionCut(int32_t points);
