@@ -63,15 +63,20 @@ PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engin
     PieceGeometry g;
     g.developmentStamp = engine.developmentStamp;
     g.shape = developmentShape(engine);
-    for (const CutRegion& region : engine.regions) g.regions.push_back(regionMesh(region));
     g.flatTolerance = flatTolerance;
-    if (engine.regions.empty()) return g;
+    // Copies in flight grow to about 3.5 times a landed copy's size on the way to the solid.
+    const double flightTolerance = flatTolerance / 4.0;
+    const std::vector<Point2d> nodes = sortedNodePoints(engine);
     std::vector<MeshArrays> small;
-    if (flatTolerance > 0.0) {
-        const std::vector<Point2d> nodes = sortedNodePoints(engine);
-        for (const CutRegion& region : engine.regions)
-            small.push_back(regionMesh(simplifiedRegion(region, flatTolerance, nodes)));
+    for (const CutRegion& region : engine.regions) {
+        if (flatTolerance <= 0.0) {
+            g.regions.push_back(regionMesh(region));
+            continue;
+        }
+        g.regions.push_back(regionMesh(simplifiedRegion(region, flightTolerance, nodes)));
+        small.push_back(regionMesh(simplifiedRegion(region, flatTolerance, nodes)));
     }
+    if (engine.regions.empty()) return g;
     FlatPieceSink sink(flatTolerance > 0.0 ? small : g.regions, g.flat);
     walkPlacementTree(sink, state, engine, 0.0);
     if (g.flat.vertices.empty()) return g;

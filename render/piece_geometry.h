@@ -21,7 +21,8 @@ struct PieceGeometry {
     // Outline, triangle and edge counts of every region: a region changed by hand, without a
     // new stamp, is noticed too.
     std::vector<size_t> shape;
-    // Each region in its own net coordinates, for copies whose hinges fold.
+    // Each region in its own net coordinates, for copies whose hinges fold; simplified within a
+    // quarter of flatTolerance when that is above 0.
     std::vector<MeshArrays> regions;
     // The whole flat copy (every fold 0) in the copy's frame, for landed copies; its outlines
     // simplified within flatTolerance net units when that is above 0.

@@ -175,8 +175,8 @@ std::vector<DrawnStroke> denseCut(double rowStep) {
 }
 
 std::vector<DrawnStroke> oneRegionCut(int32_t points) {
-    // A column at x is about 0.96 - x long, 0.5 on average over 0.02 <= x < 0.9: 50 samples.
-    const double h = 0.88 / (points / 50.0);
+    // About 25 captured points per column, as measured.
+    const double h = 0.88 / (points / 25.0);
     std::vector<Point2d> a{{0, 0}};
     bool up = true;
     for (double x = 0.02; x < 0.9; x += h) {
