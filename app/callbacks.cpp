@@ -8,15 +8,27 @@
 #include "app/input.h"
 #include "app/overlay.h"
 #include "app/status_line.h"
+#include "app/window_picture.h"
 #include "app/startup.h"
 #include "engine/cut_engine.h"
 #include "render/frame.h"
+
+namespace {
+
+// The w key asks for a picture of the window; the next frame writes it before its swap.
+std::string windowPictureAsked;
+
+}  // namespace
 
 void onDisplay() {
     uint32_t now = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     updateMarkers(appState, cutEngine, now);
     drawFrame(appState, cutEngine, now);
     drawOverlay(appState, cutEngine, now);
+    if (!windowPictureAsked.empty()) {
+        writeWindowPicture(appState, windowPictureAsked);
+        windowPictureAsked.clear();
+    }
     glutSwapBuffers();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -64,6 +76,7 @@ void applyFullScreen() {
 }  // namespace
 
 void onKeyboard(unsigned char key, int, int) {
+    if (key == 'w') windowPictureAsked = windowPictureName(std::time(nullptr));
     handleKey(appState, cutEngine, key, std::time(nullptr));
     applyFullScreen();
 }

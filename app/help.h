@@ -22,6 +22,8 @@ inline const KeyHelp kKeyHelp[] = {
     {"?, F1", "this help"},
     {"s", "save the cut to a file"},
     {"g, G", "next / previous cut of the gallery"},
+    {"e", "print: the net and the tiling sheet as PDF files"},
+    {"w", "a PNG picture of the window"},
     {"n", "select the next region for the dump"},
     {"d", "write the selected region's outline to a file"},
 };

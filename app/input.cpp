@@ -5,6 +5,7 @@
 
 #include "app/cut_files.h"
 #include "app/dump.h"
+#include "app/export_command.h"
 #include "app/picking.h"
 #include "app/status_line.h"
 #include "app/undo.h"
@@ -228,6 +229,7 @@ void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_
         case 's': saveCurrentCut(state, engine, now); break;
         case 'g': stepGallery(state, engine, 1); break;
         case 'G': stepGallery(state, engine, -1); break;
+        case 'e': exportCurrentDevelopment(state, engine, now); break;
         default: break;
     }
     recordCutChange(state, engine);
