@@ -35,7 +35,7 @@ void drawLandedCopy(const AppState& state, const CutEngine& engine, int32_t i, i
     glColor4d(1.0, 1.0, 1.0, 0.5);
     glEnable(GL_BLEND);
     glEnable(GL_LINE_SMOOTH);
-    glLineWidth(1.1f);
+    glLineWidth(state.thickLines ? 3.0f : 1.1f);  // wider for a projector
     glDisable(GL_TEXTURE_2D);
     drawLandedPiece(state, engine, i, j, slide.shift, slide.shrink, PieceCutLines);
     glDisable(GL_BLEND);

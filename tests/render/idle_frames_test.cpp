@@ -241,6 +241,13 @@ TEST(IdleFrames, AControlLeftOnShows) {
     AppState& s = sharedState();
     s.thickLines = 1;
     EXPECT_NE(differences(drawScene(1, s, engine), want), "");
+    // The landed copies' cut lines too: the lower half of the window holds only copies.
+    ASSERT_TRUE(readPng(goldenPath(4), want));
+    std::vector<unsigned char> landed = drawScene(4, s, engine);
+    const size_t lowerHalf = kWidth * 3 * (kHeight / 2);  // rows bottom first
+    landed.resize(lowerHalf);
+    want.resize(lowerHalf);
+    EXPECT_NE(differences(landed, want, 1), "") << "landed cut lines not thicker";
     s.thickLines = 0;
     s.helpShown = 1;
     ASSERT_TRUE(readPng(goldenPath(0), want));
