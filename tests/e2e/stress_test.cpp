@@ -306,10 +306,12 @@ TEST_F(StressMemory, FlatOverAnimationCycles) {
 }
 
 // Picture files that are broken, hostile, not files at all, or larger than any texture: the
-// program starts as quickly as ever, names each one it could not read, shows the big one, turns.
+// program starts as quickly as ever, names each file it could not read, passes over the FIFO and
+// the device for its own copies, shows the big one, turns.
 TEST(StressStart, BrokenAndOversizedPicturesInPlace) {
-    const std::vector<std::string> unreadable = {"tex1.png", "tex3.png", "tex4.png", "recut.png",
-                                                 "texturebutton.png"};
+    const std::vector<std::string> unreadable = {"tex1.png", "tex4.png", "texturebutton.png"};
+    // Not regular files: passed over for the program's own copies, without waiting on them.
+    const std::vector<std::string> passedOver = {"tex3.png", "recut.png"};
     std::chrono::steady_clock::time_point started;
     auto prepare = [&started](const std::string& dir) {
         // A one-pixel PNG whose header claims 16384 x 16384.
@@ -348,6 +350,7 @@ TEST(StressStart, BrokenAndOversizedPicturesInPlace) {
     const std::string errors = programErrors(run);
     for (const std::string& name : unreadable)
         EXPECT_EQ(countLines(errors, "quorlin: could not read the picture " + run.dir + "/" + name), 1) << name;
+    for (const std::string& name : passedOver) EXPECT_EQ(errors.find(name), std::string::npos) << name;
     EXPECT_EQ(errors.find("tex2.png"), std::string::npos) << "the big picture was not read";
     EXPECT_EQ(stopProgram(run, ::testing::Test::HasFailure()), "") << "the program misbehaved";
 }
