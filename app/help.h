@@ -22,8 +22,6 @@ inline const KeyHelp kKeyHelp[] = {
     {"?, F1", "this help"},
     {"s", "save the cut to a file"},
     {"g, G", "next / previous cut of the gallery"},
-    {"e", "print sheets of the net and the tiling (PDF)"},
-    {"w", "save a picture of the window (PNG)"},
     {"e", "print: the net and the tiling sheet as PDF files"},
     {"w", "a PNG picture of the window"},
     {"n", "select the next region for the dump"},
