@@ -16,18 +16,31 @@ stamp_lib="$build/lib/libfirst_swap_stamp.so"
 [ -f "$stamp_lib" ] || { echo "missing $stamp_lib: build the project first" >&2; exit 1; }
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# One client stays connected throughout: otherwise the X server resets whenever a run's program
+# ends, and the next one can find the display closed.
+xprop -root -spy > /dev/null 2>&1 &
+holder=$!
+trap 'kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$build"/bin/*.png "$work"/ 2>/dev/null || true
 
 total=0
 for run in $(seq 1 "$runs"); do
   stamp="$work/first-swap.$run"
   start=$(date +%s%N)
-  (cd "$work" && QUORLIN_SWAP_STAMP="$stamp" LD_PRELOAD="$stamp_lib" exec "$build/bin/quorlin" > /dev/null 2>&1) &
+  (cd "$work" && QUORLIN_SWAP_STAMP="$stamp" LD_PRELOAD="$stamp_lib" exec "$build/bin/quorlin" > /dev/null 2> "$work/stderr.$run") &
   pid=$!
   # Only waits for the stamp to be written; the figure is the stamp itself.
-  for _ in $(seq 1 2000); do [ -s "$stamp" ] && break; sleep 0.01; done
-  [ -s "$stamp" ] || { echo "run $run: no frame within 20 s" >&2; kill "$pid"; exit 1; }
+  for _ in $(seq 1 2000); do
+    [ -s "$stamp" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  if [ ! -s "$stamp" ]; then
+    echo "run $run: no frame (the program ended, or 20 s passed); the program said:" >&2
+    cat "$work/stderr.$run" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+  fi
   ms=$(( ($(cat "$stamp") - start) / 1000000 ))
   total=$(( total + ms ))
   echo "run $run: first frame swapped after $ms ms"
