@@ -197,13 +197,20 @@ struct CopyPainter {
     }
 
     void strokeEdges(const cairo_matrix_t& flatToPage, bool cut, Rgb colour) const {
+        // A fold runs between two regions, which both have it: drawn once, so its dashes show.
+        std::set<std::tuple<long, long, long, long>> drawn;
+        const auto key = [](Point2d p) { return std::pair<long, long>(std::lround(p.x * 1000), std::lround(p.y * 1000)); };
         for (size_t r = 0; r < piece.reached.size(); ++r) {
             if (!piece.reached[r]) continue;
             const CutRegion& region = engine.regions[r];
             const cairo_matrix_t m = netToPage(r, flatToPage);
             for (size_t k = 0; k < region.outline.size(); ++k) {
-                if (isCutEdge(region, k) == cut)
-                    lineSegment(cr, m, region.outline[k], region.outline[(k + 1) % region.outline.size()]);
+                if (isCutEdge(region, k) != cut) continue;
+                const Point2d a = region.outline[k], b = region.outline[(k + 1) % region.outline.size()];
+                auto ka = key(onPage(m, a)), kb = key(onPage(m, b));
+                if (kb < ka) std::swap(ka, kb);
+                if (!drawn.insert({ka.first, ka.second, kb.first, kb.second}).second) continue;
+                lineSegment(cr, m, a, b);
             }
         }
         cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
@@ -538,8 +545,9 @@ bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& opt
                                                           page.heightMm * kPointsPerMm);
             break;
         case SheetFormat::svg:
-            surface = cairo_svg_surface_create_for_stream(writeToFile, out, page.widthMm * kPointsPerMm,
-                                                          page.heightMm * kPointsPerMm);
+            // Drawn in millimetres, which the document's size names as its unit.
+            unitsPerMm = 1.0;
+            surface = cairo_svg_surface_create_for_stream(writeToFile, out, page.widthMm, page.heightMm);
             if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
                 cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
             break;
