@@ -11,5 +11,6 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
-cd "$here/build/bin"
-exec ./quorlin "$@"
+# Started from here, so that saved cuts, prints and dumps land in this folder; the program finds
+# its pictures and gallery beside itself.
+exec "$here/build/bin/quorlin" "$@"

@@ -56,4 +56,11 @@ sleep 4
 import -window "$win" "$out/unfolding.png"
 sleep 22
 import -window "$win" "$out/spread.png"
+
+# A printed net and a tiling sheet, written by the program's own export and rendered as
+# poppler renders them for printing.
+for kind in net tiling; do
+  "$build/bin/quorlin" --export-$kind "$work/$kind.pdf" "$build/bin/gallery/04-two-branches.json" > /dev/null
+  pdftoppm -r 36 -png -singlefile "$work/$kind.pdf" "$out/printed-$kind"
+done
 echo "pictures in $out"
