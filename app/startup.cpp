@@ -50,14 +50,18 @@ void setViewAndCamera(int width, int height, double farPlane) {
 }
 
 int startQuorlin(int* argc, char** argv) {
+    // A cut file alone on the command line is read before the display is opened, so a bad one
+    // is told even where no display is.
+    const bool cutFirst = *argc == 2 && argv[1][0] != '-';
+    if (cutFirst && !showCutFile(appState, cutEngine, argv[1], 0)) return 1;
     glutInit(argc, argv);
     // What GLUT leaves of the command line: at most one cut file to start with.
-    if (*argc > 2 || (*argc == 2 && argv[1][0] == '-')) {
+    if (!cutFirst && (*argc > 2 || (*argc == 2 && argv[1][0] == '-'))) {
         std::fprintf(stderr, "usage: quorlin [CUT.json]\n"
                              "       quorlin --export-net|--export-tiling OUT.pdf|.svg|.png CUT.json [options]\n");
         return 1;
     }
-    if (*argc == 2 && !showCutFile(appState, cutEngine, argv[1], 0)) return 1;
+    if (!cutFirst && *argc == 2 && !showCutFile(appState, cutEngine, argv[1], 0)) return 1;
     glutInitWindowPosition(100, 50);
     glutInitWindowSize(640, 480);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);

@@ -589,3 +589,35 @@ TEST(MissingPictures, EachNamedWithItsPath) {
 }
 
 }  // namespace
+
+
+// The gallery shows its cuts developed; the shown cut is saved, printed and pictured into the
+// folder the program was started from, and the console names each file written.
+TEST_F(Journey, GalleryCutsAreSavedPrintedAndPictured) {
+    const std::string gallery = std::string(QUORLIN_BINARY).substr(0, std::string(QUORLIN_BINARY).rfind('/')) + "/gallery";
+    typeKey(run, "g");
+    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, developmentTimeoutMs))
+        << "the first gallery cut was not developed";
+    typeKey(run, "s");
+    ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, "quorlin-cut_").empty(); }, showTimeoutMs));
+    const std::string saved = filesStartingWith(run.dir, "quorlin-cut_").front();
+    EXPECT_EQ(readTextFile(run.dir + "/" + saved), readTextFile(gallery + "/01-star.json"));
+    typeKey(run, "e");
+    typeKey(run, "w");
+    for (const char* prefix : {"quorlin-net_", "quorlin-tiling_", "quorlin-window_"}) {
+        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, showTimeoutMs)) << prefix;
+        const std::string name = filesStartingWith(run.dir, prefix).front();
+        // The file shows when it is opened, the line once it is written and closed.
+        EXPECT_TRUE(waitFor([&] { return programOutput(run).find("wrote " + run.dir + "/" + name + "\n") != std::string::npos; },
+                            showTimeoutMs))
+            << name << " in:\n" << programOutput(run).substr(programOutput(run).rfind("sorted midpoint"));
+    }
+    EXPECT_NE(programOutput(run).find("wrote " + run.dir + "/" + saved + "\n"), std::string::npos);
+    // G from the second cut comes back to the first: the same development report again.
+    const int firstReports = countLines(programOutput(run), "sorted midpoint");
+    typeKey(run, "g");
+    typeKey(run, "G");
+    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "sorted midpoint") >= firstReports + 2; },
+                        developmentTimeoutMs));
+    EXPECT_EQ(programErrors(run), "");
+}

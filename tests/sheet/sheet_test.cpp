@@ -253,7 +253,8 @@ TEST_F(SheetTest, CommandLineRefusesBadInputWithStatusOne) {
         {"--export-net out.pdf notjson.json --page a3", "--page needs a4 or letter"},
         {"--export-net out.pdf notjson.json --colour", "unknown option --colour"},
         {"--export-net out.pdf", "usage: quorlin --export-net"},
-        {"missing.json", ""},
+        {"missing.json", "quorlin: cut file 'missing.json': it cannot be opened: No such file or directory"},
+        {"notjson.json", "quorlin: cut file 'notjson.json': it is not JSON"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = runProgram(folder, c.arguments);
