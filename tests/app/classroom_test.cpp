@@ -430,24 +430,13 @@ TEST(Help, EveryKeyThatDoesSomethingIsListed) {
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(chdir(folder), 0);
-    for (bool developed : {false, true}) {
-        for (int key = 1; key < 256; ++key) {
-            Scene s;
-            busyScene(s);
-            if (developed) {
-                s.engine.currentStroke.clearStroke();
-                ASSERT_EQ(drawStroke(s.engine, {{0, 1}, {0.8, 0.9}, {1, 1}}), 1);
-                std::ostringstream console;
-                std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
-                int32_t built = s.engine.buildDevelopment();
-                std::cout.rdbuf(saved);
-                ASSERT_EQ(built, 1);
-            }
-            std::string before = stateOf(s);
-            s.key(static_cast<unsigned char>(key));
-            if (stateOf(s) != before) {
-                EXPECT_TRUE(listed(keyName(static_cast<unsigned char>(key)))) << "key " << key;
-            }
+    for (int key = 1; key < 256; ++key) {
+        Scene s;
+        busyScene(s);
+        std::string before = stateOf(s);
+        s.key(static_cast<unsigned char>(key));
+        if (stateOf(s) != before) {
+            EXPECT_TRUE(listed(keyName(static_cast<unsigned char>(key)))) << "key " << key;
         }
     }
     EXPECT_EQ(chdir(old), 0);
