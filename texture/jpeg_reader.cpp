@@ -72,9 +72,10 @@ bool hasUsableOutput(const jpeg_decompress_struct& info) {
 }
 
 // The library's own working memory: a progressive file keeps every coefficient of the picture,
-// 2 bytes each, so this holds real photos of some 40 million pixels while a header claiming far
-// more is refused before the library allocates for it.
-constexpr long kDecoderMemory = 128L << 20;
+// 2 bytes each, so this holds a progressive photo of some 44 million pixels at full colour
+// resolution (88 million with halved chroma) while a header claiming more is refused before the
+// library allocates for it.
+constexpr long kDecoderMemory = 256L << 20;
 
 void boundDecoderMemory(jpeg_decompress_struct& info) {
     long& budget = info.mem->max_memory_to_use;  // may already be set through JPEGMEM

@@ -256,6 +256,17 @@ TEST_F(ImageSpotChecks, PaletteIndicesPastThePaletteGiveZero) {
     EXPECT_EQ(zeroColumns, 16);
 }
 
+// A teacher's 6000 x 4000 photo saved progressive at full colour resolution: the decoder keeps
+// 144 MB of coefficients, which its memory bound must allow; the picture arrives halved.
+TEST_F(ImageSpotChecks, LargeProgressivePhotoLoadsHalved) {
+    const std::string path = scratch_.path("photo.jpg");
+    ASSERT_TRUE(convert("-size 6000x4000 gradient:navy-gold -sampling-factor 1x1 -interlace JPEG '" + path + "'"));
+    Velmar::Texture t;
+    ASSERT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
+    EXPECT_EQ(t.texWidth, 4096);
+    EXPECT_EQ(t.texHeight, 2048);
+}
+
 TEST_F(ImageSpotChecks, ReloadKeepsTheTextureName) {
     const std::string path = scratch_.path("again.png");
     ASSERT_TRUE(convert(plasma(6, 3) + "'" + path + "'"));
