@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the tests, the
-# same tests under AddressSanitizer and UBSan, and a short bounded fuzzing pass.
+# same tests under AddressSanitizer and UBSan, the browser build's tests, and a short bounded
+# fuzzing pass.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/tools/setup.sh" test
@@ -28,6 +29,9 @@ cmake --build "$here/build-asan" -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 run_suite "$here/build-asan"
 with_display ctest --test-dir "$here/build-asan" --output-on-failure -L stress
+
+echo "== The browser build"
+"$here/web/test.sh"
 
 if [ -x "$here/tools/fuzz_images.sh" ]; then
   echo "== Fuzzing the image readers"

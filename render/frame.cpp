@@ -78,9 +78,11 @@ void drawSolid(const AppState& state) {
     glEnable(GL_DEPTH_TEST);
     enableTranslucency();
     glEnable(GL_TEXTURE_2D);
+    // One colour for every vertex, set before glBegin: WebGL's emulation of glBegin needs a
+    // colour on all vertices or on none.
+    glColor4d(0.9, 0.9, 0.9, 0.7);
     glBegin(GL_TRIANGLES);
     for (const FaceRecord& face : state.faces) {
-        glColor4d(0.9, 0.9, 0.9, 0.7);
         for (int c = 0; c < 3; ++c) {
             double s, t;
             netTexCoord(face.uv[c], s, t);

@@ -210,7 +210,9 @@ int32_t Texture::shrinkTo(int32_t maxWidth, int32_t maxHeight) {
 }
 
 void Texture::upload(int32_t wrap, int32_t filter) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    // The unsized GL_RGBA: WebGL accepts no sized internal format here, and desktop GL picks
+    // 8 bits a channel for it all the same.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLfloat(wrap));
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLfloat(wrap));

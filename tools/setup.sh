@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorlin needs (only those missing), then configures and builds.
-# Usage: tools/setup.sh run|test   (run: what the viewer needs; test: everything for the suite)
+# Usage: tools/setup.sh run|test|web   (run: what the viewer needs; test: everything for the
+# suite, the browser build's tools too; web: what the browser build needs, and the pictures)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,9 +14,14 @@ build_packages=(g++ cmake make libgtest-dev libbenchmark-dev freeglut3-dev libgl
 # harness closes the program's window as a window manager does.
 test_packages=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev x11-utils poppler-utils
   librsvg2-bin libcgal-dev libx11-dev)
+# The browser build: emscripten compiles the page, Chromium runs its journeys.
+web_packages=(emscripten chromium)
 
 packages=("${build_packages[@]}")
-if [ "$purpose" = test ]; then packages+=("${test_packages[@]}"); fi
+if [ "$purpose" = test ]; then packages+=("${test_packages[@]}" "${web_packages[@]}"); fi
+if [ "$purpose" = web ]; then packages+=("${web_packages[@]}"); fi
+# npm comes with some builds of nodejs and separately with Debian's.
+if [ "$purpose" != run ] && ! command -v npm > /dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,6 +43,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 if [ "$purpose" = test ]; then
   cmake --build "$here/build" -j "$jobs"
+elif [ "$purpose" = web ]; then
+  cmake --build "$here/build" -j "$jobs" --target quorlin_images
 else
   cmake --build "$here/build" -j "$jobs" --target quorlin quorlin_images
 fi

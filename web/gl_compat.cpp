@@ -1,0 +1,396 @@
+// What the program's OpenGL 1.1 drawing needs and emscripten's legacy GL emulation lacks or gets
+// wrong, in one place, so that the drawing code stays the desktop's:
+//  - double-precision entry points and glInterleavedArrays, missing from the emulation;
+//  - gluPerspective and gluLookAt, which the emulation gets wrong (replaces the matrix, or
+//    leaves it unchanged), and gluScaleImage, which it lacks;
+//  - GL_CLAMP, which WebGL refuses, becomes GL_CLAMP_TO_EDGE (the desktop keeps GL_CLAMP and
+//    its exact pixels);
+//  - lines: WebGL draws them 1 pixel wide whatever glLineWidth says, so line strips and line
+//    lists are drawn as thin triangle strips of the requested width in window pixels.
+// Where a call keeps its name, the emulation's own version is reached through its
+// emscripten_gl alias.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+void emscripten_glBegin(GLenum mode);
+void emscripten_glEnd();
+void emscripten_glVertex3f(GLfloat x, GLfloat y, GLfloat z);
+void emscripten_glTexCoord2f(GLfloat s, GLfloat t);
+void emscripten_glColor3f(GLfloat r, GLfloat g, GLfloat b);
+void emscripten_glLineWidth(GLfloat width);
+void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+void emscripten_glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void emscripten_glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void emscripten_glEnableClientState(GLenum array);
+void emscripten_glDisableClientState(GLenum array);
+void emscripten_glMatrixMode(GLenum mode);
+void emscripten_glPushMatrix();
+void emscripten_glPopMatrix();
+void emscripten_glLoadIdentity();
+void emscripten_glMultMatrixd(const GLdouble* m);
+void emscripten_glGetFloatv(GLenum pname, GLfloat* params);
+void emscripten_glGetIntegerv(GLenum pname, GLint* params);
+void emscripten_glTexParameterf(GLenum target, GLenum pname, GLfloat param);
+void emscripten_glTexParameteri(GLenum target, GLenum pname, GLint param);
+}
+
+namespace {
+
+struct Point3 {
+    double x, y, z;
+};
+
+// A point in window pixels (x, y) with its depth in normalised device coordinates.
+struct WindowPoint {
+    double x, y, z;
+};
+
+struct CompatState {
+    GLenum matrixMode = GL_MODELVIEW;
+    float lineWidth = 1.0f;
+    bool collectingLine = false;
+    GLenum lineMode = GL_LINES;
+    std::vector<Point3> linePoints;
+    // The client vertex array as the program last set it (through glVertexPointer or
+    // glInterleavedArrays), so that line lists drawn from arrays can be widened too.
+    GLint arraySize = 0;
+    GLenum arrayType = 0;
+    GLsizei arrayStride = 0;
+    const void* arrayPointer = nullptr;
+};
+
+CompatState& compat() {
+    static CompatState state;
+    return state;
+}
+
+bool isLineMode(GLenum mode) {
+    return mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP;
+}
+
+// Column-major 4x4 product m * (x, y, z, 1).
+void transform(const float* m, const Point3& p, double out[4]) {
+    for (int r = 0; r < 4; ++r)
+        out[r] = m[r] * p.x + m[4 + r] * p.y + m[8 + r] * p.z + m[12 + r];
+}
+
+struct WindowMapping {
+    float modelView[16];
+    float projection[16];
+    GLint viewport[4];
+};
+
+WindowMapping currentMapping() {
+    WindowMapping w{};
+    emscripten_glGetFloatv(GL_MODELVIEW_MATRIX, w.modelView);
+    emscripten_glGetFloatv(GL_PROJECTION_MATRIX, w.projection);
+    emscripten_glGetIntegerv(GL_VIEWPORT, w.viewport);
+    return w;
+}
+
+// False for a point at or behind the eye, which a line here never reaches.
+bool toWindow(const WindowMapping& w, const Point3& p, WindowPoint& out) {
+    double eye[4], clip[4];
+    transform(w.modelView, p, eye);
+    const Point3 e{eye[0] / eye[3], eye[1] / eye[3], eye[2] / eye[3]};
+    transform(w.projection, e, clip);
+    if (!(clip[3] > 1e-9)) return false;
+    out.x = w.viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * w.viewport[2];
+    out.y = w.viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * w.viewport[3];
+    out.z = clip[2] / clip[3];
+    return true;
+}
+
+void emitWindowVertex(const WindowMapping& w, double x, double y, double z) {
+    emscripten_glVertex3f(static_cast<float>((x - w.viewport[0]) / w.viewport[2] * 2.0 - 1.0),
+                          static_cast<float>((y - w.viewport[1]) / w.viewport[3] * 2.0 - 1.0),
+                          static_cast<float>(z));
+}
+
+// The unit normal of a -> b in the window, or false when they coincide there.
+bool windowNormal(const WindowPoint& a, const WindowPoint& b, double& nx, double& ny) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 1e-6)) return false;
+    nx = -dy / length;
+    ny = dx / length;
+    return true;
+}
+
+// One strip along a polyline, its corners mitred (a sharp corner gets a bounded mitre).
+void emitStrip(const WindowMapping& w, const std::vector<WindowPoint>& points, double half) {
+    std::vector<WindowPoint> path;
+    for (const WindowPoint& p : points) {
+        double nx, ny;
+        if (path.empty() || windowNormal(path.back(), p, nx, ny)) path.push_back(p);
+    }
+    if (path.size() < 2) return;
+    emscripten_glBegin(GL_TRIANGLE_STRIP);
+    for (size_t i = 0; i < path.size(); ++i) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (i > 0) windowNormal(path[i - 1], path[i], ax, ay);
+        if (i + 1 < path.size()) windowNormal(path[i], path[i + 1], bx, by);
+        if (i == 0) ax = bx, ay = by;
+        if (i + 1 == path.size()) bx = ax, by = ay;
+        double mx = ax + bx, my = ay + by;
+        const double m = std::sqrt(mx * mx + my * my);
+        double reach = half;
+        if (m > 1e-6) {
+            mx /= m;
+            my /= m;
+            const double cosine = mx * ax + my * ay;
+            reach = cosine > 0.5 ? half / cosine : 2.0 * half;
+        } else {
+            mx = ax;
+            my = ay;
+        }
+        const WindowPoint& p = path[i];
+        emitWindowVertex(w, p.x + mx * reach, p.y + my * reach, p.z);
+        emitWindowVertex(w, p.x - mx * reach, p.y - my * reach, p.z);
+    }
+    emscripten_glEnd();
+}
+
+// Draws the collected line vertices in window coordinates: the model-view and projection
+// matrices are set aside for the strip and restored after.
+void drawWideLines(GLenum mode, const std::vector<Point3>& points) {
+    if (points.size() < 2) return;
+    const WindowMapping w = currentMapping();
+    if (w.viewport[2] <= 0 || w.viewport[3] <= 0) return;
+    const double half = 0.5 * compat().lineWidth;
+
+    emscripten_glMatrixMode(GL_PROJECTION);
+    emscripten_glPushMatrix();
+    emscripten_glLoadIdentity();
+    emscripten_glMatrixMode(GL_MODELVIEW);
+    emscripten_glPushMatrix();
+    emscripten_glLoadIdentity();
+
+    std::vector<WindowPoint> run;
+    auto flush = [&]() {
+        emitStrip(w, run, half);
+        run.clear();
+    };
+    const size_t step = mode == GL_LINES ? 2 : 1;
+    for (size_t i = 0; i + (step - 1) < points.size(); i += step) {
+        WindowPoint a{}, b{};
+        if (mode == GL_LINES) {
+            if (toWindow(w, points[i], a) && toWindow(w, points[i + 1], b)) {
+                run = {a, b};
+                flush();
+            }
+            continue;
+        }
+        if (toWindow(w, points[i], a))
+            run.push_back(a);
+        else
+            flush();
+    }
+    if (mode == GL_LINE_LOOP && !run.empty()) {
+        WindowPoint first{};
+        if (toWindow(w, points[0], first)) run.push_back(first);
+    }
+    flush();
+
+    emscripten_glPopMatrix();
+    emscripten_glMatrixMode(GL_PROJECTION);
+    emscripten_glPopMatrix();
+    emscripten_glMatrixMode(compat().matrixMode);
+}
+
+void addVertex(double x, double y, double z) {
+    CompatState& s = compat();
+    if (s.collectingLine)
+        s.linePoints.push_back({x, y, z});
+    else
+        emscripten_glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
+Point3 arrayVertex(const CompatState& s, GLint index) {
+    const size_t component = s.arrayType == GL_DOUBLE ? sizeof(double) : sizeof(float);
+    const size_t stride = s.arrayStride ? size_t(s.arrayStride) : component * size_t(s.arraySize);
+    const char* at = static_cast<const char*>(s.arrayPointer) + stride * size_t(index);
+    double c[3] = {0.0, 0.0, 0.0};
+    for (GLint k = 0; k < s.arraySize && k < 3; ++k) {
+        if (s.arrayType == GL_DOUBLE) {
+            double v;
+            std::memcpy(&v, at + k * component, sizeof v);
+            c[k] = v;
+        } else {
+            float v;
+            std::memcpy(&v, at + k * component, sizeof v);
+            c[k] = v;
+        }
+    }
+    return {c[0], c[1], c[2]};
+}
+
+void multiply(const double m[16]) { emscripten_glMultMatrixd(m); }
+
+bool isWrap(GLenum pname) { return pname == GL_TEXTURE_WRAP_S || pname == GL_TEXTURE_WRAP_T; }
+
+}  // namespace
+
+extern "C" {
+
+void glMatrixMode(GLenum mode) {
+    compat().matrixMode = mode;
+    emscripten_glMatrixMode(mode);
+}
+
+void glLineWidth(GLfloat width) {
+    compat().lineWidth = width > 0.0f ? width : 1.0f;
+    emscripten_glLineWidth(1.0f);
+}
+
+void glBegin(GLenum mode) {
+    CompatState& s = compat();
+    s.collectingLine = isLineMode(mode);
+    if (s.collectingLine) {
+        s.lineMode = mode;
+        s.linePoints.clear();
+        return;
+    }
+    emscripten_glBegin(mode);
+}
+
+void glEnd() {
+    CompatState& s = compat();
+    if (!s.collectingLine) {
+        emscripten_glEnd();
+        return;
+    }
+    s.collectingLine = false;
+    drawWideLines(s.lineMode, s.linePoints);
+}
+
+void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { addVertex(x, y, z); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { addVertex(x, y, z); }
+void glVertex2d(GLdouble x, GLdouble y) { addVertex(x, y, 0.0); }
+void glVertex2f(GLfloat x, GLfloat y) { addVertex(x, y, 0.0); }
+void glTexCoord2d(GLdouble s, GLdouble t) {
+    emscripten_glTexCoord2f(static_cast<float>(s), static_cast<float>(t));
+}
+void glColor3dv(const GLdouble* v) {
+    emscripten_glColor3f(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+}
+
+void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
+    if (isWrap(pname) && param == GLfloat(GL_CLAMP)) param = GLfloat(GL_CLAMP_TO_EDGE);
+    emscripten_glTexParameterf(target, pname, param);
+}
+
+void glTexParameteri(GLenum target, GLenum pname, GLint param) {
+    if (isWrap(pname) && param == GL_CLAMP) param = GL_CLAMP_TO_EDGE;
+    emscripten_glTexParameteri(target, pname, param);
+}
+
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    CompatState& s = compat();
+    s.arraySize = size;
+    s.arrayType = type;
+    s.arrayStride = stride;
+    s.arrayPointer = pointer;
+    emscripten_glVertexPointer(size, type, stride, pointer);
+}
+
+void glInterleavedArrays(GLenum format, GLsizei stride, const void* pointer) {
+    const char* base = static_cast<const char*>(pointer);
+    emscripten_glDisableClientState(GL_COLOR_ARRAY);
+    emscripten_glDisableClientState(GL_NORMAL_ARRAY);
+    if (format == GL_T2F_V3F) {
+        const GLsizei step = stride ? stride : GLsizei(5 * sizeof(float));
+        emscripten_glTexCoordPointer(2, GL_FLOAT, step, base);
+        emscripten_glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, step, base + 2 * sizeof(float));
+    } else if (format == GL_V3F) {
+        emscripten_glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, base);
+    } else {
+        std::fprintf(stderr, "glInterleavedArrays: format 0x%x is not supported in the page\n",
+                     unsigned(format));
+        return;
+    }
+    emscripten_glEnableClientState(GL_VERTEX_ARRAY);
+}
+
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    CompatState& s = compat();
+    GLint arrayBuffer = 0;
+    emscripten_glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    if (!isLineMode(mode) || arrayBuffer != 0 || s.arrayPointer == nullptr || count < 2 ||
+        (s.arrayType != GL_FLOAT && s.arrayType != GL_DOUBLE)) {
+        emscripten_glDrawArrays(mode, first, count);
+        return;
+    }
+    std::vector<Point3> points;
+    points.reserve(size_t(count));
+    for (GLint i = first; i < first + count; ++i) points.push_back(arrayVertex(s, i));
+    drawWideLines(mode, points);
+}
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    const double f = 1.0 / std::tan(fovy * M_PI / 360.0);
+    const double depth = zNear - zFar;
+    const double m[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (zFar + zNear) / depth, -1,
+                          0, 0, 2.0 * zFar * zNear / depth, 0};
+    multiply(m);
+}
+
+void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY,
+               GLdouble centreZ, GLdouble upX, GLdouble upY, GLdouble upZ) {
+    double f[3] = {centreX - eyeX, centreY - eyeY, centreZ - eyeZ};
+    const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (double& c : f) c /= fl;
+    double s[3] = {f[1] * upZ - f[2] * upY, f[2] * upX - f[0] * upZ, f[0] * upY - f[1] * upX};
+    const double sl = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    for (double& c : s) c /= sl;
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2],
+                         s[0] * f[1] - s[1] * f[0]};
+    const double m[16] = {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0,
+                          0,    0,    0,     1};
+    multiply(m);
+    const double t[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eyeX, -eyeY, -eyeZ, 1};
+    multiply(t);
+}
+
+// RGBA bytes only (all the program asks for), averaging the source pixels each output pixel
+// covers; safe when source and destination share a buffer and the image shrinks.
+GLint gluScaleImage(GLenum format, GLsizei widthIn, GLsizei heightIn, GLenum typeIn,
+                    const void* dataIn, GLsizei widthOut, GLsizei heightOut, GLenum typeOut,
+                    GLvoid* dataOut) {
+    if (format != GL_RGBA || typeIn != GL_UNSIGNED_BYTE || typeOut != GL_UNSIGNED_BYTE)
+        return GLU_INVALID_ENUM;
+    if (widthIn <= 0 || heightIn <= 0 || widthOut <= 0 || heightOut <= 0) return GLU_INVALID_VALUE;
+    const unsigned char* in = static_cast<const unsigned char*>(dataIn);
+    std::vector<unsigned char> out(size_t(widthOut) * size_t(heightOut) * 4);
+    for (GLsizei y = 0; y < heightOut; ++y) {
+        const GLsizei y0 = GLsizei(int64_t(y) * heightIn / heightOut);
+        const GLsizei y1 = std::max<GLsizei>(y0 + 1, GLsizei(int64_t(y + 1) * heightIn / heightOut));
+        for (GLsizei x = 0; x < widthOut; ++x) {
+            const GLsizei x0 = GLsizei(int64_t(x) * widthIn / widthOut);
+            const GLsizei x1 = std::max<GLsizei>(x0 + 1, GLsizei(int64_t(x + 1) * widthIn / widthOut));
+            for (int c = 0; c < 4; ++c) {
+                uint64_t sum = 0;
+                for (GLsizei yy = y0; yy < y1; ++yy)
+                    for (GLsizei xx = x0; xx < x1; ++xx)
+                        sum += in[(size_t(yy) * size_t(widthIn) + size_t(xx)) * 4 + size_t(c)];
+                const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+                out[(size_t(y) * size_t(widthOut) + size_t(x)) * 4 + size_t(c)] =
+                    static_cast<unsigned char>((sum + n / 2) / n);
+            }
+        }
+    }
+    std::memcpy(dataOut, out.data(), out.size());
+    return 0;
+}
+
+}  // extern "C"

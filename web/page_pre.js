@@ -1,0 +1,113 @@
+// The page's side of the program, run inside the emscripten module before main: the pictures
+// fetched and decoded by the browser, files the program writes offered as downloads, and a
+// canvas that follows the size of the browser window.
+(function () {
+  'use strict';
+  var kPictures = ['tex1.png', 'tex2.png', 'tex3.png', 'tex4.png', 'recut.png', 'reset.png',
+                   'texturebutton.png'];
+  var page = Module['page'] || {};
+
+  function note(text) {
+    if (page.note) page.note(text);
+  }
+
+  // A picture that cannot be fetched stays absent and one that cannot be decoded stays
+  // undecoded: either way the program finds no pixels for it and leaves that picture empty,
+  // and the page starts all the same.
+  function loadPicture(name) {
+    var dependency = 'picture ' + name;
+    addRunDependency(dependency);
+    var done = function () { removeRunDependency(dependency); };
+    fetch(name).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      FS.writeFile('/' + name, bytes);
+      return createImageBitmap(new Blob([bytes]),
+                               {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+    }).then(function (bitmap) {
+      var canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+      Module['preloadedImages']['/' + name] = canvas;
+    }).catch(function (error) {
+      console.warn('Picture ' + name + ' is left empty: ' + error.message);
+    }).then(done, done);
+  }
+
+  function offerDownload(path) {
+    var data;
+    try { data = FS.readFile(path); } catch (e) { return; }
+    var name = path.substring(path.lastIndexOf('/') + 1);
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    note('Downloaded ' + name);
+  }
+
+  // Every file the program writes (and closes) in its folder reaches the user as a download.
+  function offerWrittenFiles() {
+    var close = FS.close;
+    FS.close = function (stream) {
+      var written = stream && stream.path && (stream.flags & 3) !== 0 &&
+                    !/^\/(tmp|dev|proc)\//.test(stream.path);
+      var result = close.apply(this, arguments);
+      if (written) offerDownload(stream.path);
+      return result;
+    };
+  }
+
+  // Lines are drawn as thin triangle strips; multisampling smooths their edges.
+  function smoothEdges() {
+    var create = Browser.createContext;
+    Browser.createContext = function (canvas, useWebGL, setInModule, attributes) {
+      attributes = Object.assign({}, attributes || {}, {antialias: true});
+      return create.call(Browser, canvas, useWebGL, setInModule, attributes);
+    };
+  }
+
+  // Emscripten's GLUT hands motion callbacks the previous pointer position, so the point
+  // where a drag stops never arrives before the release; this one hands over the new one.
+  function motionWherePointerIs() {
+    GLUT.onMousemove = function (event) {
+      var lastX = Browser.mouseX, lastY = Browser.mouseY;
+      Browser.calculateMouseEvent(event);
+      var x = Browser.mouseX, y = Browser.mouseY;
+      if (x === lastX && y === lastY) return;
+      var callback = GLUT.buttons === 0 ? (event.target === Module['canvas'] && GLUT.passiveMotionFunc)
+                                        : GLUT.motionFunc;
+      if (!callback) return;
+      event.preventDefault();
+      GLUT.saveModifiers(event);
+      getWasmTableEntry(callback)(x, y);
+    };
+  }
+
+  function fitCanvas() {
+    var box = page.canvasBox ? page.canvasBox() : null;
+    if (!box) return;
+    var width = Math.max(1, Math.floor(box.width)), height = Math.max(1, Math.floor(box.height));
+    var canvas = Module['canvas'];
+    if (canvas.width === width && canvas.height === height) return;
+    Module['_glutReshapeWindow'](width, height);
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+    Browser.init();
+    smoothEdges();
+    motionWherePointerIs();
+    offerWrittenFiles();
+    kPictures.forEach(loadPicture);
+  });
+  Module['postRun'] = [].concat(Module['postRun'] || [], function () {
+    fitCanvas();
+    window.addEventListener('resize', fitCanvas);
+    if (page.started) page.started();
+  });
+})();
