@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "texture/image_load.h"
 
@@ -16,17 +17,21 @@ int32_t takeBrowserPixels(FILE* file, Texture& texture) {
     int width = 0, height = 0;
     char* rgba = emscripten_get_preloaded_image_data_from_FILE(file, &width, &height);
     if (rgba == nullptr) return -1;
-    int32_t result = -1;
-    if (texture.allocate(width, height) != nullptr) {
-        // Rows top first, bytes R, G, B, A: the buffer's own layout, row by row into the
-        // wider texture rows.
-        for (int row = 0; row < height; ++row)
-            std::memcpy(texture.pixels + size_t(row) * size_t(texture.texWidth),
-                        rgba + size_t(row) * size_t(width) * 4, size_t(width) * 4);
-        result = 0;
+    // The desktop readers' budget: a huge picture is shrunk by the same rule.
+    const int32_t factor = decodeFactor(uint32_t(width), uint32_t(height));
+    bool stored = factor > 0;
+    if (stored) {
+        ShrinkingRows out = shrinkingRows(texture, width, height, factor);
+        // Rows top first, bytes R, G, B, A: the pixel words' own layout.
+        std::vector<uint32_t> words(static_cast<size_t>(width));
+        for (int row = 0; row < height && stored; ++row) {
+            std::memcpy(words.data(), rgba + size_t(row) * size_t(width) * 4, size_t(width) * 4);
+            stored = putRow(out, row, words.data());
+        }
+        stored = stored && finishRows(out);
     }
     std::free(rgba);
-    return result;
+    return stored ? 0 : -1;
 }
 
 }  // namespace

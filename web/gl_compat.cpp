@@ -6,17 +6,25 @@
 //  - GL_CLAMP, which WebGL refuses, becomes GL_CLAMP_TO_EDGE (the desktop keeps GL_CLAMP and
 //    its exact pixels);
 //  - lines: WebGL draws them 1 pixel wide whatever glLineWidth says, so line strips and line
-//    lists are drawn as thin triangle strips of the requested width in window pixels.
+//    lists are drawn as thin triangle strips of the requested width in window pixels, and
+//    points as small discs of the requested size;
+//  - 32-bit indices, which the emulation cannot draw from client memory;
+//  - glPushAttrib/glPopAttrib for the few states the program changes under them;
+//  - GLUT's bitmap text (glRasterPos, glutBitmapCharacter, glutBitmapLength), which the page
+//    shows as text laid over the canvas (page_pre.js), and freeglut's full-screen toggle.
 // Where a call keeps its name, the emulation's own version is reached through its
 // emscripten_gl alias.
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <GL/freeglut.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -40,7 +48,27 @@ void emscripten_glGetFloatv(GLenum pname, GLfloat* params);
 void emscripten_glGetIntegerv(GLenum pname, GLint* params);
 void emscripten_glTexParameterf(GLenum target, GLenum pname, GLfloat param);
 void emscripten_glTexParameteri(GLenum target, GLenum pname, GLint param);
+void emscripten_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+void emscripten_glPointSize(GLfloat size);
+void emscripten_glClear(GLbitfield mask);
+void emscripten_glEnable(GLenum cap);
+void emscripten_glDisable(GLenum cap);
+GLboolean emscripten_glIsEnabled(GLenum cap);
+void emscripten_glBlendFunc(GLenum sfactor, GLenum dfactor);
+void emscripten_glDepthMask(GLboolean flag);
+void emscripten_glGetBooleanv(GLenum pname, GLboolean* params);
 }
+
+// The page's side of text and full screen (page_pre.js).
+EM_JS(void, pageTextRun, (int x, int y, int font, const char* text), {
+    Module['pageText'].run(x, y, font, UTF8ToString(text));
+});
+EM_JS(void, pageTextFrame, (), { Module['pageText'].frame(); });
+EM_JS(void, pageTextLatchColour, (), { Module['pageText'].latchColour(); });
+EM_JS(int, pageTextWidth, (int font, const char* text), {
+    return Module['pageText'].width(font, UTF8ToString(text));
+});
+EM_JS(void, pageFullScreenToggle, (), { Module['pageText'].toggleFullScreen(); });
 
 namespace {
 
@@ -65,7 +93,24 @@ struct CompatState {
     GLenum arrayType = 0;
     GLsizei arrayStride = 0;
     const void* arrayPointer = nullptr;
+    float pointSize = 1.0f;
+    // Raster position in window pixels and the text sent there since.
+    int rasterX = 0, rasterY = 0;
+    int rasterFont = 0;
+    std::string rasterText;
+    struct Attributes {
+        GLboolean enabled[4];
+        GLint blendSource, blendDestination;
+        GLboolean depthMask;
+    };
+    std::vector<Attributes> attributeStack;
 };
+
+// GL_TEXTURE_2D is left out: the emulation ignores it and decides by the arrays sent.
+constexpr GLenum kSavedCaps[4] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_POLYGON_OFFSET_FILL};
+// WebGL knows the blend factors only by these names.
+constexpr GLenum kBlendSourceRgb = 0x80C9;
+constexpr GLenum kBlendDestinationRgb = 0x80C8;
 
 CompatState& compat() {
     static CompatState state;
@@ -206,6 +251,53 @@ void drawWideLines(GLenum mode, const std::vector<Point3>& points) {
     emscripten_glMatrixMode(compat().matrixMode);
 }
 
+// Each point a disc of the point size across, in window pixels.
+void drawWidePoints(const std::vector<Point3>& points) {
+    const WindowMapping w = currentMapping();
+    if (w.viewport[2] <= 0 || w.viewport[3] <= 0) return;
+    const double radius = 0.5 * compat().pointSize;
+    emscripten_glMatrixMode(GL_PROJECTION);
+    emscripten_glPushMatrix();
+    emscripten_glLoadIdentity();
+    emscripten_glMatrixMode(GL_MODELVIEW);
+    emscripten_glPushMatrix();
+    emscripten_glLoadIdentity();
+    constexpr int kSides = 12;
+    for (const Point3& p : points) {
+        WindowPoint c{};
+        if (!toWindow(w, p, c)) continue;
+        emscripten_glBegin(GL_TRIANGLES);
+        for (int k = 0; k < kSides; ++k) {
+            const double a0 = 2.0 * M_PI * k / kSides, a1 = 2.0 * M_PI * (k + 1) / kSides;
+            emitWindowVertex(w, c.x, c.y, c.z);
+            emitWindowVertex(w, c.x + radius * std::cos(a0), c.y + radius * std::sin(a0), c.z);
+            emitWindowVertex(w, c.x + radius * std::cos(a1), c.y + radius * std::sin(a1), c.z);
+        }
+        emscripten_glEnd();
+    }
+    emscripten_glPopMatrix();
+    emscripten_glMatrixMode(GL_PROJECTION);
+    emscripten_glPopMatrix();
+    emscripten_glMatrixMode(compat().matrixMode);
+}
+
+void drawCollected(GLenum mode, const std::vector<Point3>& points) {
+    if (mode == GL_POINTS)
+        drawWidePoints(points);
+    else
+        drawWideLines(mode, points);
+}
+
+bool isWidened(GLenum mode) { return isLineMode(mode) || mode == GL_POINTS; }
+
+int fontNumber(void* font);
+
+void flushText() {
+    CompatState& s = compat();
+    if (!s.rasterText.empty()) pageTextRun(s.rasterX, s.rasterY, s.rasterFont, s.rasterText.c_str());
+    s.rasterText.clear();
+}
+
 void addVertex(double x, double y, double z) {
     CompatState& s = compat();
     if (s.collectingLine)
@@ -253,7 +345,7 @@ void glLineWidth(GLfloat width) {
 
 void glBegin(GLenum mode) {
     CompatState& s = compat();
-    s.collectingLine = isLineMode(mode);
+    s.collectingLine = isWidened(mode);
     if (s.collectingLine) {
         s.lineMode = mode;
         s.linePoints.clear();
@@ -269,13 +361,14 @@ void glEnd() {
         return;
     }
     s.collectingLine = false;
-    drawWideLines(s.lineMode, s.linePoints);
+    drawCollected(s.lineMode, s.linePoints);
 }
 
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { addVertex(x, y, z); }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { addVertex(x, y, z); }
 void glVertex2d(GLdouble x, GLdouble y) { addVertex(x, y, 0.0); }
 void glVertex2f(GLfloat x, GLfloat y) { addVertex(x, y, 0.0); }
+void glVertex2i(GLint x, GLint y) { addVertex(x, y, 0.0); }
 void glTexCoord2d(GLdouble s, GLdouble t) {
     emscripten_glTexCoord2f(static_cast<float>(s), static_cast<float>(t));
 }
@@ -326,7 +419,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     CompatState& s = compat();
     GLint arrayBuffer = 0;
     emscripten_glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    if (!isLineMode(mode) || arrayBuffer != 0 || s.arrayPointer == nullptr || count < 2 ||
+    if (!isWidened(mode) || arrayBuffer != 0 || s.arrayPointer == nullptr || count < 1 ||
         (s.arrayType != GL_FLOAT && s.arrayType != GL_DOUBLE)) {
         emscripten_glDrawArrays(mode, first, count);
         return;
@@ -334,8 +427,123 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     std::vector<Point3> points;
     points.reserve(size_t(count));
     for (GLint i = first; i < first + count; ++i) points.push_back(arrayVertex(s, i));
-    drawWideLines(mode, points);
+    drawCollected(mode, points);
 }
+
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    CompatState& s = compat();
+    GLint elementBuffer = 0, arrayBuffer = 0;
+    emscripten_glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    emscripten_glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    if (elementBuffer != 0 || count <= 0 || (type != GL_UNSIGNED_INT && type != GL_UNSIGNED_SHORT)) {
+        emscripten_glDrawElements(mode, count, type, indices);
+        return;
+    }
+    auto indexAt = [&](GLsizei k) -> uint32_t {
+        return type == GL_UNSIGNED_INT ? static_cast<const uint32_t*>(indices)[k]
+                                       : static_cast<const uint16_t*>(indices)[k];
+    };
+    if (isWidened(mode) && arrayBuffer == 0 && s.arrayPointer != nullptr) {
+        std::vector<Point3> points;
+        points.reserve(size_t(count));
+        for (GLsizei k = 0; k < count; ++k) points.push_back(arrayVertex(s, GLint(indexAt(k))));
+        drawCollected(mode, points);
+        return;
+    }
+    if (type == GL_UNSIGNED_SHORT) {
+        emscripten_glDrawElements(mode, count, type, indices);
+        return;
+    }
+    // The emulation reads client-side indices as 16 bits: split into runs it can take.
+    static std::vector<uint16_t> shortIndices;
+    shortIndices.resize(size_t(count));
+    uint32_t largest = 0;
+    for (GLsizei k = 0; k < count; ++k) largest = std::max(largest, indexAt(k));
+    if (largest > 0xFFFF) {
+        std::fprintf(stderr, "glDrawElements: %u vertices are more than the page draws at once\n",
+                     unsigned(largest + 1));
+        return;
+    }
+    for (GLsizei k = 0; k < count; ++k) shortIndices[size_t(k)] = uint16_t(indexAt(k));
+    emscripten_glDrawElements(mode, count, GL_UNSIGNED_SHORT, shortIndices.data());
+}
+
+void glPointSize(GLfloat size) {
+    compat().pointSize = size > 0.0f ? size : 1.0f;
+    emscripten_glPointSize(1.0f);
+}
+
+void glGetDoublev(GLenum pname, GLdouble* params) {
+    GLfloat values[16] = {};
+    emscripten_glGetFloatv(pname, values);
+    const int n = pname == GL_MODELVIEW_MATRIX || pname == GL_PROJECTION_MATRIX ||
+                          pname == GL_TEXTURE_MATRIX ? 16 : 4;
+    for (int k = 0; k < n; ++k) params[k] = values[k];
+}
+
+void glPushAttrib(GLbitfield) {
+    CompatState& s = compat();
+    CompatState::Attributes a{};
+    for (int k = 0; k < 4; ++k) a.enabled[k] = emscripten_glIsEnabled(kSavedCaps[k]);
+    emscripten_glGetIntegerv(kBlendSourceRgb, &a.blendSource);
+    emscripten_glGetIntegerv(kBlendDestinationRgb, &a.blendDestination);
+    emscripten_glGetBooleanv(GL_DEPTH_WRITEMASK, &a.depthMask);
+    s.attributeStack.push_back(a);
+}
+
+void glPopAttrib() {
+    CompatState& s = compat();
+    if (s.attributeStack.empty()) return;
+    const CompatState::Attributes a = s.attributeStack.back();
+    s.attributeStack.pop_back();
+    for (int k = 0; k < 4; ++k) {
+        if (a.enabled[k])
+            emscripten_glEnable(kSavedCaps[k]);
+        else
+            emscripten_glDisable(kSavedCaps[k]);
+    }
+    emscripten_glBlendFunc(GLenum(a.blendSource), GLenum(a.blendDestination));
+    emscripten_glDepthMask(a.depthMask);
+}
+
+// A new frame: the text of the one before is complete.
+void glClear(GLbitfield mask) {
+    flushText();
+    pageTextFrame();
+    emscripten_glClear(mask);
+}
+
+void glRasterPos2i(GLint x, GLint y) {
+    flushText();
+    CompatState& s = compat();
+    WindowPoint p{};
+    const WindowMapping w = currentMapping();
+    if (!toWindow(w, {double(x), double(y), 0.0}, p)) return;
+    s.rasterX = int(std::lround(p.x));
+    s.rasterY = int(std::lround(p.y));
+    pageTextLatchColour();
+}
+
+void glutBitmapCharacter(void* font, int character) {
+    CompatState& s = compat();
+    if (s.rasterText.empty()) s.rasterFont = fontNumber(font);
+    s.rasterText.push_back(static_cast<char>(character));
+}
+
+int glutBitmapLength(void* font, const unsigned char* text) {
+    return pageTextWidth(fontNumber(font), reinterpret_cast<const char*>(text));
+}
+
+void glutFullScreenToggle() { pageFullScreenToggle(); }
+
+// GLUT's font handles are the addresses of these; the page tells them apart by size.
+void* glutBitmap9By15 = nullptr;
+void* glutBitmap8By13 = nullptr;
+void* glutBitmapTimesRoman10 = nullptr;
+void* glutBitmapTimesRoman24 = nullptr;
+void* glutBitmapHelvetica10 = nullptr;
+void* glutBitmapHelvetica12 = nullptr;
+void* glutBitmapHelvetica18 = nullptr;
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     const double f = 1.0 / std::tan(fovy * M_PI / 360.0);
@@ -394,3 +602,17 @@ GLint gluScaleImage(GLenum format, GLsizei widthIn, GLsizei heightIn, GLenum typ
 }
 
 }  // extern "C"
+
+namespace {
+
+// The font's height in pixels, which is all the page needs to choose its own.
+int fontNumber(void* font) {
+    if (font == GLUT_BITMAP_HELVETICA_18) return 18;
+    if (font == GLUT_BITMAP_TIMES_ROMAN_24) return 24;
+    if (font == GLUT_BITMAP_9_BY_15) return 15;
+    if (font == GLUT_BITMAP_8_BY_13) return 13;
+    if (font == GLUT_BITMAP_HELVETICA_10 || font == GLUT_BITMAP_TIMES_ROMAN_10) return 10;
+    return 12;
+}
+
+}  // namespace

@@ -89,6 +89,49 @@
     };
   }
 
+  // GLUT's bitmap text, drawn by the program in window pixels (origin bottom left), shown as
+  // text laid over the canvas; a frame's text replaces the one before when it differs.
+  function textLayer() {
+    var colour = 'rgba(255,255,255,1)';
+    var runs = [], shown = '';
+    var measure = document.createElement('canvas').getContext('2d');
+    var fontOf = function (size) { return size + 'px Helvetica, Arial, sans-serif'; };
+    Module['pageText'] = {
+      latchColour: function () {
+        var c = GLImmediate.clientColor || [1, 1, 1, 1];
+        colour = 'rgba(' + [0, 1, 2].map(function (k) { return Math.round(255 * c[k]); }).join(',') +
+                 ',' + c[3] + ')';
+      },
+      run: function (x, y, size, text) { runs.push({x: x, y: y, size: size, text: text, colour: colour}); },
+      width: function (size, text) {
+        measure.font = fontOf(size);
+        return Math.ceil(measure.measureText(text).width);
+      },
+      frame: function () {
+        var layer = page.textLayer ? page.textLayer() : null;
+        var now = JSON.stringify(runs);
+        if (layer && now !== shown) {
+          shown = now;
+          layer.textContent = '';
+          var height = Module['canvas'].height;
+          runs.forEach(function (r) {
+            var span = document.createElement('span');
+            span.textContent = r.text;
+            span.style.cssText = 'position:absolute;white-space:pre;line-height:1;left:' + r.x +
+              'px;top:' + (height - r.y - Math.round(0.8 * r.size)) + 'px;font:' + fontOf(r.size) +
+              ';color:' + r.colour;
+            layer.appendChild(span);
+          });
+        }
+        runs = [];
+      },
+      toggleFullScreen: function () {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (page.fullScreenElement) page.fullScreenElement().requestFullscreen();
+      }
+    };
+  }
+
   function fitCanvas() {
     var box = page.canvasBox ? page.canvasBox() : null;
     if (!box) return;
@@ -102,6 +145,7 @@
     Browser.init();
     smoothEdges();
     motionWherePointerIs();
+    textLayer();
     offerWrittenFiles();
     kPictures.forEach(loadPicture);
   });

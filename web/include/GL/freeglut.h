@@ -1,3 +1,12 @@
-// Emscripten's GLUT has no freeglut header; the calls Quorlin uses are all in GLUT proper.
+// Emscripten's GLUT has no freeglut header: this one adds the few freeglut calls the program
+// uses, implemented by the page's compatibility layer (web/gl_compat.cpp).
 #pragma once
 #include <GL/glut.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+void glutFullScreenToggle(void);
+#ifdef __cplusplus
+}
+#endif
