@@ -107,7 +107,11 @@
         measure.font = fontOf(size);
         return Math.ceil(measure.measureText(text).width);
       },
+      frames: 0,
+      firstFrameAt: 0,
       frame: function () {
+        // Counted for the benchmarks: frames drawn, and when the first one was.
+        if (Module['pageText'].frames++ === 0) Module['pageText'].firstFrameAt = performance.now();
         var layer = page.textLayer ? page.textLayer() : null;
         var now = JSON.stringify(runs);
         if (layer && now !== shown) {
