@@ -44,7 +44,7 @@ cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 if [ "$purpose" = test ]; then
   cmake --build "$here/build" -j "$jobs"
 elif [ "$purpose" = web ]; then
-  cmake --build "$here/build" -j "$jobs" --target quorlin_images
+  cmake --build "$here/build" -j "$jobs" --target quorlin_images quorlin_gallery
 else
   cmake --build "$here/build" -j "$jobs" --target quorlin quorlin_images
 fi

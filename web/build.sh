@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tests=OFF
 if [ "${1:-}" = --tests ]; then tests=ON; fi
 
-# Debian packages, and the seven pictures drawn by the desktop build's generator.
+# Debian packages, and the seven pictures and the gallery drawn by the desktop build's generators.
 "$here/tools/setup.sh" web
 
 # puppeteer-core drives the installed Chromium: it must not download a browser of its own.
@@ -29,5 +29,9 @@ cp "$here/web/index.html" "$site/"
 for picture in tex1.png tex2.png tex3.png tex4.png recut.png reset.png texturebutton.png; do
   cp "$here/build/bin/$picture" "$site/"
 done
+# The gallery of cuts, with the list of its files that the page reads first.
+rm -rf "$site/gallery"
+mkdir -p "$site/gallery"
+(cd "$here/build/bin/gallery" && cp -- *.json "$site/gallery/" && ls -- *.json > "$site/gallery/list.txt")
 echo "The page is in $site; serve that folder with any web server, for example:"
 echo "  python3 -m http.server --directory $site 8000   # then open http://localhost:8000/"

@@ -11,7 +11,7 @@
 //  - 32-bit indices, which the emulation cannot draw from client memory;
 //  - glPushAttrib/glPopAttrib for the few states the program changes under them;
 //  - GLUT's bitmap text (glRasterPos, glutBitmapCharacter, glutBitmapLength), which the page
-//    shows as text laid over the canvas (page_pre.js), and freeglut's full-screen toggle.
+//    shows as text laid over the canvas (page_pre.js), and freeglut's glutLeaveFullScreen.
 // Where a call keeps its name, the emulation's own version is reached through its
 // emscripten_gl alias.
 #include <GL/gl.h>
@@ -68,7 +68,7 @@ EM_JS(void, pageTextLatchColour, (), { Module['pageText'].latchColour(); });
 EM_JS(int, pageTextWidth, (int font, const char* text), {
     return Module['pageText'].width(font, UTF8ToString(text));
 });
-EM_JS(void, pageFullScreenToggle, (), { Module['pageText'].toggleFullScreen(); });
+EM_JS(void, pageLeaveFullScreen, (), { Module['pageText'].leaveFullScreen(); });
 
 namespace {
 
@@ -534,7 +534,7 @@ int glutBitmapLength(void* font, const unsigned char* text) {
     return pageTextWidth(fontNumber(font), reinterpret_cast<const char*>(text));
 }
 
-void glutFullScreenToggle() { pageFullScreenToggle(); }
+void glutLeaveFullScreen() { pageLeaveFullScreen(); }
 
 // GLUT's font handles are the addresses of these; the page tells them apart by size.
 void* glutBitmap9By15 = nullptr;

@@ -37,6 +37,28 @@
     }).then(done, done);
   }
 
+  // The gallery of cuts: the files its list names, in the folder where the program looks.
+  function loadGallery() {
+    var dependency = 'gallery';
+    addRunDependency(dependency);
+    var done = function () { removeRunDependency(dependency); };
+    fetch('gallery/list.txt').then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.text();
+    }).then(function (list) {
+      var names = list.split('\n').filter(function (n) { return /^[\w.-]+\.json$/.test(n); });
+      FS.mkdirTree('/gallery');
+      return Promise.all(names.map(function (name) {
+        return fetch('gallery/' + name).then(function (response) {
+          if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+          return response.arrayBuffer();
+        }).then(function (buffer) { FS.writeFile('/gallery/' + name, new Uint8Array(buffer)); });
+      }));
+    }).catch(function (error) {
+      console.warn('Gallery of cuts incomplete: ' + error.message);
+    }).then(done, done);
+  }
+
   function offerDownload(path) {
     var data;
     try { data = FS.readFile(path); } catch (e) { return; }
@@ -129,9 +151,10 @@
         }
         runs = [];
       },
-      toggleFullScreen: function () {
+      // The program then asks for its old window size; the page's canvas follows the page.
+      leaveFullScreen: function () {
         if (document.fullscreenElement) document.exitFullscreen();
-        else if (page.fullScreenElement) page.fullScreenElement().requestFullscreen();
+        setTimeout(fitCanvas, 50);
       }
     };
   }
@@ -152,6 +175,7 @@
     textLayer();
     offerWrittenFiles();
     kPictures.forEach(loadPicture);
+    loadGallery();
   });
   Module['postRun'] = [].concat(Module['postRun'] || [], function () {
     fitCanvas();

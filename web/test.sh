@@ -18,6 +18,7 @@ fi
 
 "$here/web/build.sh" --tests > /dev/null
 echo "== The model's tests, built with emscripten, under node"
-ctest --test-dir "$here/build-web" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+ctest --test-dir "$here/build-web" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" \
+  -R "$(cat "$here/build-web/model_tests.txt")"
 echo "== Browser journeys in headless Chromium"
 QUORLIN_SITE="$here/build-web/site" node --test "$here/web/tests/"

@@ -73,13 +73,19 @@ test('after a resize, a three-stroke cut drawn with the mouse develops and tiles
   const tiled = await waitFor(async () => (await drawnShare(page, middle, 40)) === 1, 90000, 300);
   assert.ok(tiled, 'the landed copies leave a gap in the middle of the lattice');
 
+  // Files the program writes arrive as downloads: the dump, and the saved cut.
+  const downloaded = async (pattern, what) => {
+    const found = await waitFor(() => fs.readdirSync(downloads).some((f) => pattern.test(f)), 10000);
+    assert.ok(found, `${what} offered no download: ` + fs.readdirSync(downloads).join(', '));
+    return fs.readFileSync(path.join(downloads, fs.readdirSync(downloads).find((f) => pattern.test(f))), 'utf8');
+  };
+  await page.keyboard.press('s');
+  const cut = JSON.parse(await downloaded(/^quorlin-cut_\d{8}_\d{6}\.json$/, 'the s key'));
+  assert.equal(cut.format, 'quorlin-cut');
+  assert.equal(cut.strokes.length, 3);
   await page.keyboard.press('n');
   await page.keyboard.press('d');
-  const pattern = /^delauneydbg\d{3}_\d{8}_\d{6}\.txt$/;
-  const found = await waitFor(() => fs.readdirSync(downloads).some((f) => pattern.test(f)), 10000);
-  assert.ok(found, 'the d key offered no download: ' + fs.readdirSync(downloads).join(', '));
-  const name = fs.readdirSync(downloads).find((f) => pattern.test(f));
-  const lines = fs.readFileSync(path.join(downloads, name), 'utf8').trim().split('\n');
+  const lines = (await downloaded(/^delauneydbg\d{3}_\d{8}_\d{6}\.txt$/, 'the d key')).trim().split('\n');
   assert.equal(Number(lines[0]), lines.length - 1, 'the count does not match the points');
   assert.ok(lines.length > 3);
   for (const line of lines.slice(1)) assert.match(line, /^-?\d+\.\d{40}\t-?\d+\.\d{40}$/);
@@ -89,7 +95,7 @@ test('after a resize, a three-stroke cut drawn with the mouse develops and tiles
 
 test('a broken picture and a missing one leave those pictures empty; the page runs', async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorlin-site-'));
-  for (const f of fs.readdirSync(siteFolder)) fs.copyFileSync(path.join(siteFolder, f), path.join(folder, f));
+  fs.cpSync(siteFolder, folder, {recursive: true});
   fs.writeFileSync(path.join(folder, 'tex1.png'), Buffer.concat([
     fs.readFileSync(path.join(siteFolder, 'tex1.png')).subarray(0, 60), Buffer.from('broken')]));
   fs.rmSync(path.join(folder, 'texturebutton.png'));
@@ -103,10 +109,10 @@ test('a broken picture and a missing one leave those pictures empty; the page ru
     // The faces are still drawn, in their colour without a picture.
     assert.ok(await waitFor(async () => (await drawnShare(page, centre, 30)) > 0.9, 15000),
               'the solid is not drawn');
-    // And the program still answers: a cut drawn with the mouse is developed.
-    for (const [from, to] of [[0, 1], [1, 2], [2, 3]]) await dragThrough(page, strokePath(view, from, to));
+    // And the program still answers: the first cut of the gallery ('g') is developed.
+    await page.keyboard.press('g');
     assert.ok(await waitFor(() => consoleLines.some((l) => l.includes('offset')), 20000),
-              'no development report after a cut');
+              'no development report after g:\n' + consoleLines.join('\n'));
     assert.deepEqual(pageErrors, []);
     await page.close();
   } finally {

@@ -6,7 +6,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-void glutFullScreenToggle(void);
+void glutLeaveFullScreen(void);
 #ifdef __cplusplus
 }
 #endif
