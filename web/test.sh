@@ -16,7 +16,14 @@ if [ ! -d "$here/web/node_modules/puppeteer-core" ] &&
   exit 0
 fi
 
-"$here/web/build.sh" --tests > /dev/null
+log="$(mktemp)"
+if ! "$here/web/build.sh" --tests > "$log" 2>&1; then
+  tail -n 60 "$log"
+  rm -f "$log"
+  echo "FAILED: the browser build (web/build.sh --tests)"
+  exit 1
+fi
+rm -f "$log"
 echo "== The model's tests, built with emscripten, under node"
 ctest --test-dir "$here/build-web" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" \
   -R "$(cat "$here/build-web/model_tests.txt")"
