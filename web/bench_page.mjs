@@ -13,7 +13,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const siteFolder = process.argv[2] || path.join(here, '../build-web/site');
 
 let raw = 0, gzipped = 0;
-for (const name of fs.readdirSync(siteFolder)) {
+const files = fs.readdirSync(siteFolder, {recursive: true})
+  .filter((name) => fs.statSync(path.join(siteFolder, name)).isFile()).sort();
+for (const name of files) {
   const data = fs.readFileSync(path.join(siteFolder, name));
   raw += data.length;
   gzipped += zlib.gzipSync(data, {level: 9}).length;
