@@ -173,11 +173,12 @@
     smoothEdges();
     motionWherePointerIs();
     textLayer();
-    offerWrittenFiles();
     kPictures.forEach(loadPicture);
     loadGallery();
   });
   Module['postRun'] = [].concat(Module['postRun'] || [], function () {
+    // Only from here: the page's own copies of pictures and gallery are no downloads.
+    offerWrittenFiles();
     fitCanvas();
     window.addEventListener('resize', fitCanvas);
     if (page.started) page.started();

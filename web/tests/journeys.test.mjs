@@ -33,8 +33,8 @@ async function drawnShare(page, centre, half) {
   return 1 - backgroundShare(rows);
 }
 
-test('the page starts: title, the one line, the solid and its buttons drawn', async () => {
-  const {page, pageErrors} = await openQuorlin(browser, site);
+test('the page starts: title, the one line, the solid and its buttons drawn; w downloads the picture', async () => {
+  const {page, pageErrors, downloads} = await openQuorlin(browser, site);
   assert.equal(await page.title(), 'Quorlin');
   const header = await page.$eval('header', (h) => h.textContent);
   assert.match(header, /Draw cut lines on the solid/);
@@ -48,6 +48,15 @@ test('the page starts: title, the one line, the solid and its buttons drawn', as
   // The texture button (the only one enabled at the start) above the solid.
   const button = project(view, [-0.1, 1.9, 0]);
   assert.ok((await drawnShare(page, button, 10)) > 0.9, 'the texture button is not drawn');
+  // Nothing is downloaded but what the program writes: the window picture for w.
+  await page.keyboard.press('w');
+  const pattern = /^quorlin-window_\d{8}_\d{6}\.png$/;
+  assert.ok(await waitFor(() => fs.readdirSync(downloads).some((f) => pattern.test(f)), 10000),
+            'the w key offered no download');
+  await sleep(500);
+  assert.equal(fs.readdirSync(downloads).length, 1, 'unexpected downloads: ' + fs.readdirSync(downloads).join(', '));
+  const picture = fs.readFileSync(path.join(downloads, fs.readdirSync(downloads)[0]));
+  assert.equal(picture.subarray(1, 4).toString('latin1'), 'PNG');
   assert.deepEqual(pageErrors, []);
   await page.close();
 });
