@@ -103,7 +103,7 @@ void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    SpreadSchedule schedule = spreadSchedule(engine.tileRange, state.animClock);
+    SpreadSchedule schedule = spreadSchedule(spreadLattice(state, engine), state.animClock);
     int64_t previousClock = state.animClock;
     advanceClock(state, nowTick);
     if (state.pace.hold && !engine.regions.empty())

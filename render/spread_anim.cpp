@@ -43,18 +43,20 @@ void drawLandedCopy(const AppState& state, const CutEngine& engine, int32_t i, i
 
 }  // namespace
 
-SpreadSchedule spreadSchedule(const int32_t tileRange[4], int64_t animClock) {
+SpreadSchedule spreadSchedule(LatticeSize lattice, int64_t animClock) {
     SpreadSchedule s;
-    s.nx = tileRange[2] - tileRange[0] + 1;
-    if (s.nx < 2) s.nx = 2;
-    s.ny = tileRange[3] - tileRange[1] + 1;
-    if (s.ny < 3) s.ny = 3;
+    s.nx = lattice.nx;
+    s.ny = lattice.ny;
     s.count = (2 * s.nx + 1) * 2 * s.ny;
     double c = std::cos(double(animClock) * 0.002 / (2 * s.nx + 1) / (2 * s.ny));
     s.level = c * c * (s.count * 0.5 + 1.0);
     inFlightPair(s.level + 0.5, s.g[0], s.h[0]);
     inFlightPair(s.level, s.g[1], s.h[1]);
     return s;
+}
+
+SpreadSchedule spreadSchedule(const int32_t tileRange[4], int64_t animClock) {
+    return spreadSchedule(tileLattice(tileRange), animClock);
 }
 
 CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a) {

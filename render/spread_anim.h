@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "engine/cut_engine.h"
+#include "render/spread_lattice.h"
 
 struct SpreadSchedule {
     int32_t nx = 2;      // columns i = -nx .. nx
@@ -22,6 +23,8 @@ struct Slide {
     double shrink = 1.0;
 };
 
+SpreadSchedule spreadSchedule(LatticeSize lattice, int64_t animClock);
+// The schedule of the lattice the tile range gives.
 SpreadSchedule spreadSchedule(const int32_t tileRange[4], int64_t animClock);
 // Phase of copy n; for a copy in flight, its fold parameter goes to *a.
 CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a);

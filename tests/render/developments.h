@@ -1,9 +1,13 @@
 #pragma once
 // Real developments for the drawing tests: random cuts drawn as a user draws them, run
 // through the whole pipeline.
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
 
 #include "engine/cut_engine.h"
+#include "engine/cut_file.h"
 #include "tests/pipeline/development_check.h"
 #include "tests/pipeline/user_cuts.h"
 
@@ -24,4 +28,15 @@ inline bool anyDevelopment(const CutEngine&) { return true; }
 inline bool withBranches(const CutEngine& e) { return e.branchCount > 0; }
 inline bool wideTileRange(const CutEngine& e) {
     return e.tileRange[0] != 0 || e.tileRange[1] != 0 || e.tileRange[2] != 0 || e.tileRange[3] != 0;
+}
+
+// Loads the cut file at `path` and develops it.
+inline bool developCutFile(CutEngine& engine, const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string problem;
+    if (!loadCutText(text.str(), engine, problem)) return false;
+    ConsoleCapture quiet;
+    return engine.buildDevelopment() == 1 && !engine.regions.empty();
 }

@@ -94,6 +94,16 @@ TEST(FirstFrame, HiddenRecutButtonIsNotDrawn) {
     expectNear(pixelAt(430, 25), {230, 230, 230}, 2, "hidden recut button");
 }
 
+// The frame once every copy has landed, the faces red.
+void drawLandedRed(SceneState& s, const CutEngine& engine) {
+    fillTexture(s.faceTextures[0], 0xFF0000FFu);
+    SpreadSchedule schedule = spreadSchedule(spreadLattice(s, engine), 0);
+    s.animClock = static_cast<int32_t>(std::lround(3.141592653589793 / 2 * schedule.count / 0.002));
+    s.lastTick = 5000;
+    drawFrame(s, engine, 5000);
+    glFinish();
+}
+
 // Once every copy has landed, the middle of the lattice is covered: no background shows
 // through between the copies' faces.
 TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
@@ -105,12 +115,7 @@ TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
         // Cut lines drawn before a neighbouring copy keep it from covering their pixels; only
         // the faces are under test here.
         for (CutRegion& region : engine.regions) region.edges.clear();
-        fillTexture(s.faceTextures[0], 0xFF0000FFu);
-        SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
-        s.animClock = static_cast<int32_t>(std::lround(3.141592653589793 / 2 * schedule.count / 0.002));
-        s.lastTick = 5000;
-        drawFrame(s, engine, 5000);
-        glFinish();
+        drawLandedRed(s, engine);
 
         MatrixSink centre(engine);
         walkPiece(centre, s, engine, 0.0, 0, 0, slideTransform(s.animClock).shift, 0.4);
@@ -135,6 +140,34 @@ TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
             }
         EXPECT_EQ(background, 0) << "seed " << seed << " centre " << wx << "," << wy;
     }
+}
+
+// A piece much wider than its tile range says: the copies the spread lays still cover the
+// middle of the window once every copy has landed.
+TEST(LandedSpread, WidePieceLeavesNoGapInTheMiddleOfTheWindow) {
+    startFrameState();
+    static SceneState s;
+    CutEngine engine;
+    ASSERT_TRUE(developCutFile(engine, RENDER_FIXTURE_DIR "/wide_piece.json"));
+    for (CutRegion& region : engine.regions) region.edges.clear();
+    drawLandedRed(s, engine);
+    GLdouble model[16], projection[16], corner[2][3];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double x[2] = {kSpreadMiddle.minX, kSpreadMiddle.maxX}, y[2] = {kSpreadMiddle.minY, kSpreadMiddle.maxY};
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(gluProject(x[k], y[k], kLandedPlaneZ, model, projection, viewport, &corner[k][0], &corner[k][1],
+                               &corner[k][2]));
+    int background = 0, seen = 0;
+    for (int py = static_cast<int>(std::ceil(corner[0][1])); py < corner[1][1]; ++py)
+        for (int px = static_cast<int>(std::ceil(corner[0][0])); px < corner[1][0]; ++px, ++seen) {
+            Rgb p = pixelAt(px, 479 - py);
+            background += std::abs(p[0] - 230) <= 2 && std::abs(p[1] - 230) <= 2;
+        }
+    EXPECT_GT(seen, 4000);
+    EXPECT_EQ(background, 0);
 }
 
 std::vector<unsigned char> wholeFrame() {

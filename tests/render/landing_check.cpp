@@ -23,11 +23,15 @@ struct CopyRange {
     int32_t count() const { return (2 * nx + 1) * 2 * ny; }
 };
 
-CopyRange checkedCopies(const CutEngine& engine, LandedCopies copies) {
-    const SpreadSchedule s = spreadSchedule(engine.tileRange, 0);
-    if (copies == LandedCopies::spread) return {s.nx, s.ny};
-    return {s.nx + engine.tileRange[2] - engine.tileRange[0] + 1,
-            s.ny + engine.tileRange[3] - engine.tileRange[1] + 1};
+CopyRange checkedCopies(const AppState& state, const CutEngine& engine, LandedCopies copies) {
+    const LatticeSize tiles = tileLattice(engine.tileRange);
+    if (copies == LandedCopies::tileRange) return {tiles.nx, tiles.ny};
+    if (copies == LandedCopies::spread) {
+        const SpreadSchedule drawn = spreadSchedule(spreadLattice(state, engine), 0);
+        return {drawn.nx, drawn.ny};
+    }
+    return {tiles.nx + engine.tileRange[2] - engine.tileRange[0] + 1,
+            tiles.ny + engine.tileRange[3] - engine.tileRange[1] + 1};
 }
 
 // Every triangle of every landed copy of the lattice, in the plane of the landed copies.
@@ -73,7 +77,7 @@ double flatArea(const FlatTriangle& f) {
 
 std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies copies) {
     StartState state;
-    const CopyRange range = checkedCopies(engine, copies);
+    const CopyRange range = checkedCopies(state, engine, copies);
     std::vector<FlatTriangle> triangles = landedTriangles(state, engine, range);
     double total = 0.0;
     for (const FlatTriangle& f : triangles) total += flatArea(f);
@@ -86,19 +90,23 @@ std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies cop
         return fault.str();
     }
 
-    // The middle of the lattice: where region 0 of copy (0, 0) lands.
-    MatrixSink centre(engine);
-    walkPiece(centre, state, engine, 0.0, 0, 0, {-1.5, 1, 0}, 0.4);
-    if (centre.drawn.empty()) return "copy (0, 0) draws nothing";
-    double cx = 0, cy = 0;
-    for (const Vec3d& p : centre.drawn[0].outline) {
-        cx += p.x / centre.drawn[0].outline.size();
-        cy += p.y / centre.drawn[0].outline.size();
+    PlaneBox window = kSpreadMiddle;
+    if (copies == LandedCopies::widened) {
+        // Where region 0 of copy (0, 0) lands.
+        MatrixSink centre(engine);
+        walkPiece(centre, state, engine, 0.0, 0, 0, {-1.5, 1, 0}, 0.4);
+        if (centre.drawn.empty()) return "copy (0, 0) draws nothing";
+        double cx = 0, cy = 0;
+        for (const Vec3d& p : centre.drawn[0].outline) {
+            cx += p.x / centre.drawn[0].outline.size();
+            cy += p.y / centre.drawn[0].outline.size();
+        }
+        window = {cx - 0.4, cy - 0.3, cx + 0.4, cy + 0.3};
     }
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> dx(-0.4, 0.4), dy(-0.3, 0.3);
+    std::uniform_real_distribution<double> dx(window.minX, window.maxX), dy(window.minY, window.maxY);
     for (int k = 0; k < 400; ++k) {
-        double px = cx + dx(rng), py = cy + dy(rng);
+        double px = dx(rng), py = dy(rng);
         int covering = 0;
         for (const FlatTriangle& f : triangles) covering += inside(f, px, py);
         if (covering != 1) {

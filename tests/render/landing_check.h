@@ -13,14 +13,17 @@ struct StartState : AppState {
     }
 };
 
-// Which copies of the lattice to land: those the spread draws, or as many again as the piece
-// is wide and high. A wide piece's regions land far from their copy's place, so the middle of
-// the lattice is then covered partly by copies beyond those the spread draws.
-enum class LandedCopies { spread, widened };
+// Which copies of the lattice to land: those of the tile range alone; those the spread draws
+// (the tile range's lattice, widened where the piece reaches further); or as many again as
+// the piece is wide and high. A wide piece's regions land far from their copy's place, so the
+// middle of the lattice is then covered partly by copies beyond those of the tile range.
+enum class LandedCopies { tileRange, spread, widened };
 
-// Empty when the landed copies tile the plane: random points (from the seed) of a window
-// around the middle of the lattice lie each in exactly one landed triangle, and the triangles'
-// area is the copies' count times the surface's. Otherwise what is wrong.
+// Empty when the landed copies tile the plane: random points (from the seed) lie each in
+// exactly one landed triangle, and the triangles' area is the copies' count times the
+// surface's. Otherwise what is wrong. The points: for the widened lattice, of a window around
+// where region 0 of the middle copy lands; otherwise of the middle of the window, which the
+// spread must fill.
 std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies copies);
 
 // Empty when a copy folded up (fold parameter 1) puts every region's face corners onto the

@@ -1,0 +1,156 @@
+#include "render/spread_lattice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "render/matrix_replay.h"
+#include "render/piece_geometry.h"
+
+namespace {
+
+// Closer than this counts as touching, not overlapping.
+constexpr double kTouch = 1e-9;
+
+struct FlatTriangle {
+    Point2d p[3];
+};
+
+// Every triangle of a copy, flat in the copy's own frame.
+class FlatTriangles : public MatrixReplay {
+public:
+    explicit FlatTriangles(const CutEngine& engine) : engine_(engine) {}
+    void region(int32_t r) override {
+        const CutRegion& region = engine_.regions[r];
+        const int32_t count = static_cast<int32_t>(region.outline.size());
+        for (const IndexTriple& t : region.triangles) {
+            FlatTriangle f;
+            const int32_t corners[3] = {t.a, t.b, t.c};
+            bool valid = true;
+            for (int c = 0; c < 3 && valid; ++c) {
+                valid = corners[c] >= 0 && corners[c] < count;
+                if (!valid) break;
+                const Point2d& q = region.outline[corners[c]];
+                const Vec3d v = apply4(top(), q.x, q.y, 0.0);
+                f.p[c] = {v.x, v.y};
+            }
+            if (valid) triangles.push_back(f);
+        }
+    }
+    std::vector<FlatTriangle> triangles;
+
+private:
+    const CutEngine& engine_;
+};
+
+// Where copy (i, j) puts a point of its own frame, in the landed plane.
+Mat4 landedFrame(const AppState& state, int32_t i, int32_t j) {
+    struct Frame : MatrixReplay {
+        void region(int32_t) override {}
+    } frame;
+    walkCopyFrame(frame, state, 0.0, i, j, {0.0, 0.0, 0.0}, 1.0);
+    return frame.top();
+}
+
+// Whether the triangle and the box share more than a boundary: no axis of either separates
+// them.
+bool overlaps(const Point2d p[3], const PlaneBox& box) {
+    double minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+    double minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+    if (maxX <= box.minX + kTouch || minX >= box.maxX - kTouch || maxY <= box.minY + kTouch ||
+        minY >= box.maxY - kTouch)
+        return false;
+    const Point2d corners[4] = {{box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
+    for (int k = 0; k < 3; ++k) {
+        const Point2d a = p[k], b = p[(k + 1) % 3];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length == 0.0) continue;
+        const double nx = (a.y - b.y) / length, ny = (b.x - a.x) / length;
+        auto along = [&](Point2d q) { return nx * q.x + ny * q.y; };
+        const double edge = along(a), third = along(p[(k + 2) % 3]);
+        double lo = along(corners[0]), hi = lo;
+        for (const Point2d& c : corners) {
+            lo = std::min(lo, along(c));
+            hi = std::max(hi, along(c));
+        }
+        // The triangle lies between its edge's line and its third corner.
+        if (third >= edge ? hi <= edge + kTouch : lo >= edge - kTouch) return false;
+    }
+    return true;
+}
+
+bool copyOverlaps(const std::vector<FlatTriangle>& flat, const Mat4& frame, const PlaneBox& box) {
+    for (const FlatTriangle& f : flat) {
+        Point2d p[3];
+        for (int c = 0; c < 3; ++c) {
+            const Vec3d v = apply4(frame, f.p[c].x, f.p[c].y, 0.0);
+            p[c] = {v.x, v.y};
+        }
+        if (overlaps(p, box)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LatticeSize tileLattice(const int32_t tileRange[4]) {
+    LatticeSize size;
+    size.nx = std::max(tileRange[2] - tileRange[0] + 1, 2);
+    size.ny = std::max(tileRange[3] - tileRange[1] + 1, 3);
+    return size;
+}
+
+LatticeSize coveringLattice(const AppState& state, const CutEngine& engine, LatticeSize least,
+                            const PlaneBox& middle) {
+    if (engine.regions.empty()) return least;
+    FlatTriangles sink(engine);
+    walkPlacementTree(sink, state, engine, 0.0);
+    if (sink.triangles.empty()) return least;
+    // Only copies whose origin lies within the piece's reach of the middle can overlap it.
+    const Mat4 unit = landedFrame(state, 0, 0);
+    double reach = 0.0;
+    for (const FlatTriangle& f : sink.triangles)
+        for (const Point2d& q : f.p) {
+            const Vec3d v = apply4(unit, q.x, q.y, 0.0);
+            reach = std::max(reach, std::hypot(v.x - unit[12], v.y - unit[13]));
+        }
+    // Rows are 0.4 * sqrt(3) / 2 apart, columns 0.8; a copy of row j is shifted by 0.2 * j.
+    const double rowHeight = 0.2 * std::sqrt(3.0);
+    const int32_t rows = static_cast<int32_t>(std::ceil((reach + std::max(-middle.minY, middle.maxY)) / rowHeight)) + 2;
+    LatticeSize size = least;
+    for (int32_t j = -rows; j <= rows; ++j) {
+        const double rowShift = 0.2 * j;
+        const int32_t columns = static_cast<int32_t>(
+            std::ceil((reach + std::max(-middle.minX, middle.maxX) + std::fabs(rowShift)) / 0.8)) + 2;
+        for (int32_t i = -columns; i <= columns; ++i) {
+            if (std::abs(i) <= size.nx && j >= 1 - size.ny && j <= size.ny) continue;
+            const Mat4 frame = landedFrame(state, i, j);
+            const double ox = frame[12], oy = frame[13];
+            if (ox + reach <= middle.minX || ox - reach >= middle.maxX || oy + reach <= middle.minY ||
+                oy - reach >= middle.maxY)
+                continue;
+            if (!copyOverlaps(sink.triangles, frame, middle)) continue;
+            size.nx = std::max(size.nx, std::abs(i));
+            size.ny = std::max(size.ny, std::max(j, 1 - j));
+        }
+    }
+    return size;
+}
+
+LatticeSize spreadLattice(const AppState& state, const CutEngine& engine) {
+    static uint64_t stamp = 0;
+    static std::vector<size_t> shape;
+    static int32_t range[4] = {0, 0, 0, 0};
+    static LatticeSize size;
+    static bool known = false;
+    const std::vector<size_t> nowShape = developmentShape(engine);
+    if (!known || stamp != engine.developmentStamp || shape != nowShape ||
+        !std::equal(range, range + 4, engine.tileRange)) {
+        stamp = engine.developmentStamp;
+        shape = nowShape;
+        std::copy(engine.tileRange, engine.tileRange + 4, range);
+        size = coveringLattice(state, engine, tileLattice(engine.tileRange), kSpreadMiddle);
+        known = true;
+    }
+    return size;
+}

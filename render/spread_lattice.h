@@ -1,0 +1,36 @@
+#pragma once
+// How many copies the spread lays. The tile range counts how many net strips a piece spans,
+// but a piece can reach further across the lattice than that: then the middle of the spread
+// would show the background wherever a copy beyond the lattice belongs. The lattice is widened
+// just enough that the copies it holds cover the middle of the spread.
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "engine/cut_engine.h"
+
+struct LatticeSize {
+    int32_t nx = 2;  // columns i = -nx .. nx
+    int32_t ny = 3;  // rows j = 1 - ny .. ny
+};
+
+// A rectangle of the plane the landed copies lie in, in world units.
+struct PlaneBox {
+    double minX, minY, maxX, maxY;
+};
+
+// The middle of the window, where the landed copies always show the plane covered: one copy's
+// cell of the lattice (a column wide, two rows high) around the point the eye looks at. The
+// smallest lattice covers it with copies to spare for a piece that is one net strip.
+constexpr PlaneBox kSpreadMiddle = {-0.4, -0.3464101615137755, 0.4, 0.3464101615137755};
+
+// The lattice the tile range gives: its width and height, at least 2 and 3.
+LatticeSize tileLattice(const int32_t tileRange[4]);
+
+// The smallest lattice, at least `least` each way, whose landed copies cover `middle`: every
+// copy of the plane's tiling that overlaps it is among them.
+LatticeSize coveringLattice(const AppState& state, const CutEngine& engine, LatticeSize least,
+                            const PlaneBox& middle);
+
+// The lattice of the spread for the engine's development: the tile range's, widened to cover
+// kSpreadMiddle; worked out once per development.
+LatticeSize spreadLattice(const AppState& state, const CutEngine& engine);
