@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 purpose="${1:-run}"
 
 build_packages=(g++ cmake make libgtest-dev libbenchmark-dev freeglut3-dev libglu1-mesa-dev
-  nlohmann-json3-dev libcairo2-dev
+  nlohmann-json3-dev libcairo2-dev libfontconfig-dev
   libgl-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev)
 # libcgal-dev: only the triangulation benchmark compares against it. libx11-dev: the end-to-end
 # harness closes the program's window as a window manager does.

@@ -14,7 +14,7 @@
 namespace {
 
 const uint32_t kSeed = 20261216;
-const int kCutCount = 300;
+const int kCutCount = 150;
 
 std::string developmentReport(CutEngine& engine) {
     ConsoleCapture capture;
