@@ -30,7 +30,8 @@ void solidTexture(Velmar::Texture& t) {
     t.upload(GL_REPEAT, GL_LINEAR);
 }
 
-int32_t copiesOf(const CutEngine& e) { return spreadSchedule(e.tileRange, 0).count; }
+// The copies the spread lays for the cut, as the frame counts them.
+int32_t copiesOf(const CutEngine& e) { return spreadSchedule(spreadLattice(*state, e), 0).count; }
 
 // Light cuts from random drags (few regions) with the lattice size that the cut itself gives;
 // dense cuts of long zig-zag strokes with two branch nodes.
