@@ -1,7 +1,5 @@
 #include "app/export_command.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -99,13 +97,7 @@ int runExportCommand(int argc, char** argv) {
     engine.buildDevelopment();
     options.picturePath = picturePath("tex1.png");
     AppState state;
-    const bool written =
-        writeSheetFile(state, engine, mode == "--export-net" ? SheetKind::net : SheetKind::tiling, options, out);
-    // The process ends next: cairo and fontconfig let go of their font caches, so a leak checker
-    // sees only real leaks.
-    cairo_debug_reset_static_data();
-    FcFini();
-    return written ? 0 : 1;
+    return writeSheetFile(state, engine, mode == "--export-net" ? SheetKind::net : SheetKind::tiling, options, out) ? 0 : 1;
 }
 
 void exportCurrentDevelopment(AppState& state, const CutEngine& engine, std::time_t now) {

@@ -3,10 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -35,6 +37,13 @@ struct PageSize {
 
 PageSize pageSize(const SheetOptions& options) {
     return options.letter ? PageSize{215.9, 279.4} : PageSize{210.0, 297.0};
+}
+
+// At exit, once no cairo object is left: cairo's and fontconfig's font caches are let go, so a
+// leak checker sees only real leaks.
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
@@ -536,6 +545,8 @@ bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& opt
         problem = "the cut has no development (it is not complete)";
         return false;
     }
+    static const bool cachesReleasedAtExit = std::atexit(releaseFontCaches) == 0;
+    (void)cachesReleasedAtExit;
     const PageSize page = pageSize(options);
     cairo_surface_t* surface = nullptr;
     double unitsPerMm = kPointsPerMm;
