@@ -22,6 +22,10 @@ const int kFormatVersion = 1;
 // the same stroke when its ends come out this close to where the file puts them.
 const double kEndTolerance = 1e-6;
 
+// Rounding steps tried beside each position on the line: first a few, then more.
+const int kNudges = 3;
+const int kWideNudges = 32;
+
 bool inNet(Point2d p) { return p.x >= 0.0 && p.x <= 2.0 && p.y >= 0.0 && p.y <= 1.0; }
 
 std::string pointName(size_t stroke, size_t point) {
@@ -225,17 +229,17 @@ public:
 
     // The candidate positions: those that give the stored points back, and a few along the
     // line for strokes written by hand.
-    StrokePoints candidates() const {
+    StrokePoints candidates(int nudges, bool exactOnly) const {
         const Point2d h = step.drawn.back();
         StrokePoints found;
         for (const Point2d& aim : aims) {
             for (int i = kReachSteps; i >= 0 && found.size() < kEnough; --i) {
                 const double k = 1.0 + std::pow(2.0, -0.25 * i);
                 const Point2d p{aim.x + k * (h.x - aim.x), aim.y + k * (h.y - aim.y)};
-                for (int dx = -kNudges; dx <= kNudges; ++dx) {
-                    for (int dy = -kNudges; dy <= kNudges; ++dy) {
+                for (int dx = -nudges; dx <= nudges; ++dx) {
+                    for (int dy = -nudges; dy <= nudges; ++dy) {
                         const Point2d q{nudged(p.x, dx), nudged(p.y, dy)};
-                        if (inNet(q) && (givesBack(q) || (dx == 0 && dy == 0 && i % 8 == 0))) found.push_back(q);
+                        if (inNet(q) && (givesBack(q) || (!exactOnly && dx == 0 && dy == 0 && i % 8 == 0))) found.push_back(q);
                     }
                 }
             }
@@ -245,7 +249,6 @@ public:
 
 private:
     static const int kReachSteps = 200;
-    static const int kNudges = 3;
     static const size_t kEnough = 40;
 
     bool givesBack(Point2d p) const {
@@ -307,7 +310,12 @@ bool drawStep(CutEngine& engine, const DrawStep& step, std::string& problem) {
     };
     if (step.endsOnStroke) {
         if (attempt(&step.drawn.back()) || attempt(nullptr)) return true;
-        for (const Point2d& p : MouseBeyondMeeting(step, samples[fed - 1]).candidates()) {
+        // Rarely no position near the line gives the point back; a wider search, only then.
+        const MouseBeyondMeeting mouse(step, samples[fed - 1]);
+        for (const Point2d& p : mouse.candidates(kNudges, false)) {
+            if (attempt(&p)) return true;
+        }
+        for (const Point2d& p : mouse.candidates(kWideNudges, true)) {
             if (attempt(&p)) return true;
         }
     } else if (attempt(&samples.back()) || attempt(nullptr)) {
