@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/segment_grid.h"
 #include "math/vecmath.h"
 
 struct IndexPair {
@@ -49,6 +50,8 @@ struct CutStroke {
     int32_t twin = 0;  // face + 4 * index into that face's piece list
     int32_t startNode = 0;
     int32_t endNode = 0;
+    // Where the segments lie, for the capture's tests of a move against a long stroke.
+    mutable SegmentGrid nearby;
 
     int32_t appendPoint(Point2d p, int32_t face);
     int32_t clearStroke();

@@ -39,6 +39,23 @@ Point2d snapToSegmentEnd(Point2d h, Point2d x, Point2d y) {
     return h;
 }
 
+// Below this many segments a scan of them all costs less than the grid.
+constexpr size_t kScanAll = 64;
+
+// Calls visit(i) for every segment that may come near the move a -> b, in increasing order,
+// until it returns true; says whether one did.
+template <class Visit>
+bool anySegmentNear(const CutStroke& stroke, Point2d a, Point2d b, const Visit& visit) {
+    if (stroke.segments.size() <= kScanAll) {
+        for (size_t i = 0; i < stroke.segments.size(); ++i)
+            if (visit(i)) return true;
+        return false;
+    }
+    for (int32_t i : stroke.nearby.near(stroke.points, stroke.segments, a, b))
+        if (visit(size_t(i))) return true;
+    return false;
+}
+
 }  // namespace
 
 int32_t CutStroke::appendPoint(Point2d p, int32_t face) {
@@ -52,30 +69,30 @@ Point2d CutStroke::lastPoint() const { return points.empty() ? Point2d{} : point
 
 int32_t CutStroke::selfCrosses(Point2d a, Point2d b) const {
     const bool moves = distance(a, b) > kRounding;
-    for (const StrokeSegment& s : segments) {
-        if (s.face < 0) continue;
+    return anySegmentNear(*this, a, b, [&](size_t i) {
+        const StrokeSegment& s = segments[i];
+        if (s.face < 0) return false;
         const Point2d x = points[s.from];
         const Point2d y = points[s.to];
-        if (samePoint(x, y)) continue;
+        if (samePoint(x, y)) return false;
         // Coming back onto the stroke, or over one of its points, closes a loop: a mouse that
         // revisits a pixel gives exactly an earlier point again.
         if (moves && (segmentDistance(b, x, y) <= kRounding ||
                       (!samePoint(x, a) && segmentDistance(x, a, b) <= kRounding) ||
                       (!samePoint(y, a) && segmentDistance(y, a, b) <= kRounding))) {
-            return 1;
+            return true;
         }
-        if (samePoint(x, a) || samePoint(x, b) || samePoint(y, a) || samePoint(y, b)) continue;
-        if (moveCrossesSegment(a, b, x, y).found) return 1;
-    }
-    return 0;
+        if (samePoint(x, a) || samePoint(x, b) || samePoint(y, a) || samePoint(y, b)) return false;
+        return moveCrossesSegment(a, b, x, y).found != 0;
+    }) ? 1 : 0;
 }
 
 SegmentHit CutStroke::nearestCrossing(Point2d a, Point2d b) const {
     SegmentHit best;
     double bestDistance = kFarAway;
-    for (size_t i = 0; i < segments.size(); ++i) {
+    anySegmentNear(*this, a, b, [&](size_t i) {
         const StrokeSegment& s = segments[i];
-        if (s.face < 0) continue;
+        if (s.face < 0) return false;
         const Point2d x = points[s.from];
         const Point2d y = points[s.to];
         Point2d candidates[5];
@@ -92,7 +109,8 @@ SegmentHit CutStroke::nearestCrossing(Point2d a, Point2d b) const {
                 best.point = h;
             }
         }
-    }
+        return false;
+    });
     return best;
 }
 

@@ -94,6 +94,8 @@ void BM_SampleAfterLongStroke(benchmark::State& state) {
         if (k == 50) {
             state.PauseTiming();
             engine.currentStroke = drawn;
+            // A copied stroke starts without its segment grid; it is filled here, untimed.
+            engine.currentStroke.selfCrosses(last, last);
             k = 0;
             state.ResumeTiming();
         }
