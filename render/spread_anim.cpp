@@ -92,6 +92,9 @@ void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSche
     // Without a development every copy is empty; skip the state changes too.
     if (engine.regions.empty()) return;
     measureLandedScale();
+    // The landed copies' cut lines blend like the solid. Chosen here rather than left from the
+    // previous frame's solid, so that a new context's first frame draws them as every later one.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     int32_t n = 0;
     for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {
         for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {

@@ -184,7 +184,8 @@ void stripedTexture(Velmar::Texture& t) {
     ASSERT_NE(pixels, nullptr);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 64; ++x)
-            pixels[y * 64 + x] = Velmar::Texture::packColor(x / 63.0f, y / 31.0f, ((x / 8 + y / 8) & 1) ? 1.0f : 0.2f, 1.0f);
+            pixels[y * 64 + x] = Velmar::Texture::packColor(255.0f * x / 63.0f, 255.0f * y / 31.0f,
+                                                            ((x / 8 + y / 8) & 1) ? 255.0f : 51.0f, 255.0f);
     t.upload(GL_REPEAT, GL_LINEAR);
 }
 
@@ -202,6 +203,12 @@ TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
             std::vector<unsigned char> frames[2];
             for (bool prepared : {false, true}) {
                 startFrameState();
+                // The reference frame starts from OpenGL's initial blend function, as a new
+                // context's first frame does; the prepared one from what a previous frame leaves.
+                if (prepared)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                else
+                    glBlendFunc(GL_ONE, GL_ZERO);
                 setPiecePreparation(prepared ? PiecePreparation::full : PiecePreparation::none);
                 s.animClock = static_cast<int32_t>(clock);
                 s.lastTick = 5000;
