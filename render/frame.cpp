@@ -78,14 +78,15 @@ void drawSolid(const AppState& state) {
     glEnable(GL_DEPTH_TEST);
     enableTranslucency();
     glEnable(GL_TEXTURE_2D);
-    // One colour for every vertex, set before glBegin: WebGL's emulation of glBegin needs a
-    // colour on all vertices or on none.
-    glColor4d(0.9, 0.9, 0.9, 0.7);
+    // The colour given with every vertex: WebGL's emulation of glBegin needs a colour on all
+    // vertices or on none, and Mesa shades a colour given inside glBegin as a vertex attribute,
+    // as it did when the colour came with each face (one level apart from a colour set before).
     glBegin(GL_TRIANGLES);
     for (const FaceRecord& face : state.faces) {
         for (int c = 0; c < 3; ++c) {
             double s, t;
             netTexCoord(face.uv[c], s, t);
+            glColor4d(0.9, 0.9, 0.9, 0.7);
             glTexCoord2d(s, t);
             const Vec3d& v = state.rotatedVertices[face.vertex[c]];
             glVertex3d(v.x, v.y, v.z);
