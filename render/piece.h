@@ -40,9 +40,10 @@ void drawLandedPiece(const AppState& state, const CutEngine& engine, int32_t i, 
                      Vec3d shift, double shrink, int32_t mode);
 
 // How copies are drawn: from the regions' records, refilled for every region drawn (none);
-// from geometry prepared once per development (full); the same with outlines simplified within
-// a quarter of a pixel of the current window for landed copies, and less for copies in flight,
-// which grow larger (simplified, the default).
+// from geometry prepared once per development (full, the default); the same with outlines
+// simplified within a quarter of a pixel of the current window for landed copies, and less for
+// copies in flight, which grow larger (simplified: faster, but on one test scene it moves more
+// pixels than it should, so it is not the default yet).
 enum class PiecePreparation { none, full, simplified };
 void setPiecePreparation(PiecePreparation p);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-PiecePreparation preparation = PiecePreparation::simplified;
+PiecePreparation preparation = PiecePreparation::full;
 double landedTolerance = 0.0;  // net units, for the current window and camera
 Mat4 viewToClip = identity4();  // projection times model-view, at the spread
 

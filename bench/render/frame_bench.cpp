@@ -114,7 +114,7 @@ void BM_Landed(benchmark::State& bench) {
     const int32_t clock = landedClock(engine);
     startMs = processMs();
     for (auto _ : bench) frame(clock, engine);
-    setPiecePreparation(PiecePreparation::simplified);
+    setPiecePreparation(PiecePreparation::full);
     count(bench, engine);
 }
 

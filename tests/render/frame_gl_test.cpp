@@ -216,7 +216,7 @@ TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
                 glFinish();
                 frames[prepared] = wholeFrame();
             }
-            setPiecePreparation(PiecePreparation::simplified);
+            setPiecePreparation(PiecePreparation::full);
             int worst = 0, background = 0;
             for (size_t k = 0; k < frames[0].size(); ++k) {
                 worst = std::max(worst, std::abs(frames[0][k] - frames[1][k]));
