@@ -9,8 +9,8 @@
 #include "app/overlay.h"
 #include "app/status_line.h"
 #include "app/window_picture.h"
-#include "app/startup.h"
 #include "engine/cut_engine.h"
+#include "render/camera.h"
 #include "render/frame.h"
 
 namespace {
@@ -42,7 +42,7 @@ void onReshape(int width, int height) {
     appState.windowWidth = width;
     appState.windowHeight = height;
     glViewport(0, 0, width, height);
-    setViewAndCamera(width, height, 20.0);
+    setViewAndCamera(width, height, kReshapeFarPlane);
 }
 
 void onMotion(int x, int y) { handleMotion(appState, cutEngine, x, y); }

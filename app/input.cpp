@@ -10,6 +10,7 @@
 #include "app/status_line.h"
 #include "app/undo.h"
 #include "engine/net_topology.h"
+#include "render/camera.h"
 
 namespace {
 
@@ -63,10 +64,11 @@ constexpr double kCornerReach = 0.35;
 
 bool nearACorner(const AppState& state) {
     double px = 0.0, py = 0.0;
-    if (!planePointAt(state, state.mouseX, state.mouseY, px, py)) return false;
+    if (!planePointAt(state.windowWidth, state.windowHeight, state.mouseX, state.mouseY, px, py))
+        return false;
     for (const Vec3d& v : state.rotatedVertices) {
-        double scale = pickEyeDistance / (pickEyeDistance - v.z);
-        if (std::hypot(v.x * scale - px, v.y * scale - py) < kCornerReach) return true;
+        const Point2d image = projectToPlane(v);
+        if (std::hypot(image.x - px, image.y - py) < kCornerReach) return true;
     }
     return false;
 }

@@ -1,14 +1,6 @@
 #include "app/picking.h"
 
-#include <cmath>
-
-bool planePointAt(const AppState& state, int32_t x, int32_t y, double& px, double& py) {
-    if (state.windowHeight <= 0) return false;
-    double k = pickEyeDistance * std::tan(pickHalfFieldOfView) / (0.5 * state.windowHeight);
-    px = (x - 0.5 * state.windowWidth) * k;
-    py = -(y - 0.5 * state.windowHeight) * k;
-    return true;
-}
+#include "render/camera.h"
 
 namespace {
 
@@ -25,18 +17,19 @@ void updateHover(AppState& state, bool onPlane, double x, double y) {
 
 int32_t pickAtMouse(AppState& state) {
     double x = 0.0, y = 0.0;
-    bool onPlane = planePointAt(state, state.mouseX, state.mouseY, x, y);
+    bool onPlane =
+        planePointAt(state.windowWidth, state.windowHeight, state.mouseX, state.mouseY, x, y);
     updateHover(state, onPlane, x, y);
     if (!onPlane) return -1;
 
-    const Vec3d eye{0.0, 0.0, pickEyeDistance};
     const Vec3d p{x, y, 0.0};
-    double best = pickNoHit;
+    // Hits lie between the eye and the plane, so any real one beats this.
+    double best = kFarAway;
     int32_t result = -1;
     double bestS = 0.0, bestT = 0.0;
     for (int32_t f = 0; f < 4; ++f) {
         const FaceRecord& face = state.faces[f];
-        RayHit hit = intersectRayTriangle(eye, p, state.rotatedVertices[face.vertex[0]],
+        RayHit hit = intersectRayTriangle(kEye, p, state.rotatedVertices[face.vertex[0]],
                                           state.rotatedVertices[face.vertex[1]],
                                           state.rotatedVertices[face.vertex[2]]);
         if (!hit.found) continue;
@@ -48,10 +41,6 @@ int32_t pickAtMouse(AppState& state) {
             result = f;
         }
     }
-    if (result >= 0) {
-        const Point2d* uv = state.faces[result].uv;
-        state.pickedPoint = {uv[0].x + bestS * (uv[1].x - uv[0].x) + bestT * (uv[2].x - uv[0].x),
-                             uv[0].y + bestS * (uv[1].y - uv[0].y) + bestT * (uv[2].y - uv[0].y)};
-    }
+    if (result >= 0) state.pickedPoint = faceNetPoint(result, bestS, bestT);
     return result;
 }

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "app/callbacks.h"
 #include "app/cut_files.h"
 #include "engine/cut_engine.h"
+#include "render/camera.h"
 
 namespace {
 
@@ -38,17 +38,6 @@ void initScene(AppState& state) {
     for (int i = 0; i < 3; ++i) loadTexture(state.buttonTextures[i], buttonFiles[i]);
 }
 
-void setViewAndCamera(int width, int height, double farPlane) {
-    static double lastAspect = 4.0 / 3.0;
-    if (height > 0) lastAspect = static_cast<double>(width) / height;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(20.0, lastAspect, 0.1, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 12.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-}
-
 int startQuorlin(int* argc, char** argv) {
     // A cut file alone on the command line is read before the display is opened, so a bad one
     // is told even where no display is.
@@ -71,7 +60,7 @@ int startQuorlin(int* argc, char** argv) {
     glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    setViewAndCamera(640, 480, 100.0);
+    setViewAndCamera(640, 480, kStartFarPlane);
     glutMainLoop();
     return 0;
 }

@@ -3,9 +3,6 @@
 
 // Copies the solid's vertices and loads the seven textures from the working directory.
 void initScene(AppState& state);
-// Viewport, projection and camera for a window of this size; a zero height keeps the last
-// usable aspect ratio.
-void setViewAndCamera(int width, int height, double farPlane);
 // The whole start-up sequence up to the event loop; with a cut file left on the command line
 // after GLUT's options, starts with that cut. 1 for a bad command line or cut file.
 int startQuorlin(int* argc, char** argv);

@@ -33,7 +33,7 @@ const float kVertexTolerance = 0.1f;
 // A corner the stroke from `start` may not end at: its own start or one joined to it.
 bool closesLoopAt(const CutEngine& engine, int32_t start, Point2d p) {
     if (!isLatticePoint(p)) return false;
-    int32_t v = latticeVertex[static_cast<int32_t>(p.x) + 3 * static_cast<int32_t>(p.y)];
+    int32_t v = kLatticeVertex[static_cast<int32_t>(p.x) + 3 * static_cast<int32_t>(p.y)];
     return v == start || engine.nodesConnected(start, v);
 }
 
@@ -51,7 +51,7 @@ std::string legReason(const CutEngine& engine, const CutStroke& stroke, Point2d 
         return "";
     }
     if (stroke.selfCrosses(a, b)) return say::kWouldCrossItself;
-    if (!(a.x == b.x && a.y == b.y) && segmentOnNetLine(a, b)) return say::kAlongEdge;
+    if (!samePoint(a, b) && segmentOnNetLine(a, b)) return say::kAlongEdge;
     if (lastLeg && closesLoopAt(engine, start, b)) return say::kWouldCloseLoop;
     return "";
 }

@@ -8,14 +8,11 @@
 namespace capture {
 
 const float kVertexTolerance = 0.1f;
-const double kFarAway = 100000.0;
 // Picking lands this far outside the strip or beside a lattice point by rounding alone,
 // and crossings computed at a vertex land within it.
 const double kRounding = 1e-9;
 
 inline double distance(Point2d a, Point2d b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-inline bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
 
 // Distance from p to the segment x-y, in net coordinates.
 inline double segmentDistance(Point2d p, Point2d x, Point2d y) {

@@ -121,8 +121,6 @@ double nudged(double v, int steps) {
     return v;
 }
 
-bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
 bool nearPoint(Point2d a, Point2d b) {
     return std::fabs(a.x - b.x) <= kEndTolerance && std::fabs(a.y - b.y) <= kEndTolerance;
 }

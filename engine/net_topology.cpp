@@ -54,8 +54,6 @@ Point2d fromFrameSide(Gluing g, Point2d p) {
     return toFrameSide(g, p);
 }
 
-bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
 double cross(Point2d u, Point2d d) { return u.x * d.y - u.y * d.x; }
 
 struct NetLine {
@@ -88,7 +86,7 @@ int32_t snapToVertex(Point2d p, float tolerance) {
         for (int32_t j = 0; j <= 1; ++j) {
             const double dx = px - (i + 0.5 * j);
             const double dy = py - j * halfRootThree;
-            if (std::sqrt(dx * dx + dy * dy) < tolerance) return latticeVertex[i + 3 * j];
+            if (std::sqrt(dx * dx + dy * dy) < tolerance) return kLatticeVertex[i + 3 * j];
         }
     }
     return -1;

@@ -9,10 +9,9 @@
 //        4 = x+y 1 (faces 0|1), 5 = x+y 2 (faces 2|3).
 #include <cstdint>
 
+#include "engine/solid.h"
 #include "math/vecmath.h"
 
-// Tetrahedron vertex carried by the lattice point (i, j) of the net, at index i + 3j.
-inline constexpr int32_t latticeVertex[6] = {0, 1, 0, 2, 3, 2};
 
 // Outcome of the directed crossing test of a move with a segment.
 struct SegmentCrossing {

@@ -37,8 +37,6 @@ CellRange rangeOf(Point2d p, Point2d q) {
 
 int cellCount(const CellRange& r) { return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1); }
 
-bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
 }  // namespace
 
 void SegmentGrid::reset() {

@@ -34,7 +34,7 @@ bool normaliseNetPoint(Point2d& p) {
 bool liesOnFaceBoundary(Point2d a, Point2d b) { return !samePoint(a, b) && segmentOnNetLine(a, b); }
 
 int32_t vertexAtLatticePoint(Point2d p) {
-    return latticeVertex[static_cast<int32_t>(p.x) + 3 * static_cast<int32_t>(p.y)];
+    return kLatticeVertex[static_cast<int32_t>(p.x) + 3 * static_cast<int32_t>(p.y)];
 }
 
 struct Capture {

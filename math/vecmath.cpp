@@ -4,8 +4,6 @@
 
 namespace {
 
-Vec3d sub(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 // Determinant of the 3x3 matrix given by its rows.
 double det3(Vec3d r0, Vec3d r1, Vec3d r2) {
     return r0.x * (r1.y * r2.z - r1.z * r2.y) - r0.y * (r1.x * r2.z - r1.z * r2.x) +
@@ -13,6 +11,17 @@ double det3(Vec3d r0, Vec3d r1, Vec3d r2) {
 }
 
 }  // namespace
+
+double twiceSignedArea(const std::vector<Point2d>& polygon) {
+    const size_t n = polygon.size();
+    double sum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const Point2d& p = polygon[i];
+        const Point2d& q = polygon[(i + 1) % n];
+        sum += p.x * q.y - p.y * q.x;
+    }
+    return sum;
+}
 
 Matrix2d Matrix2d::multiply(const Matrix2d& o) const {
     return {m00 * o.m00 + m01 * o.m10, m00 * o.m01 + m01 * o.m11, m10 * o.m00 + m11 * o.m10,

@@ -1,6 +1,7 @@
 #pragma once
 // Small double-precision toolkit shared by the shell, the renderer and the model.
 #include <cstdint>
+#include <vector>
 
 struct Point2d {
     double x = 0.0;
@@ -45,6 +46,29 @@ struct RayHit {
     int32_t found = 0;
     Vec3d stu;  // s along V1 - V0, t along V2 - V0, u the fraction from E to P
 };
+
+// Larger than any distance, ray parameter or coordinate the program meets: a starting
+// "best so far" that every real value beats, and the open end of a search band.
+constexpr double kFarAway = 1e300;
+
+inline Vec3d add(Vec3d a, Vec3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3d sub(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3d scale(Vec3d a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+inline double dot(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3d cross(Vec3d a, Vec3d b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Exact equality of both coordinates: the model compares points exactly everywhere but in
+// the tolerances it names.
+inline bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
+
+// Twice the signed area of the triangle (a, b, c) in plain doubles: negative for clockwise.
+inline double twiceSignedArea(Point2d a, Point2d b, Point2d c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+// Twice the signed area of a closed polygon (the shoelace sum): negative for clockwise.
+double twiceSignedArea(const std::vector<Point2d>& polygon);
 
 Vec3d normalize(Vec3d v);
 Quatd quatMultiply(const Quatd& a, const Quatd& b);

@@ -28,7 +28,7 @@ int64_t holdAtLanding(int64_t previousClock, int64_t clock, int32_t copies) {
     return landing(k) < double(clock) ? static_cast<int64_t>(landing(k)) : clock;
 }
 
-uint32_t advanceClock(AppState& state, uint32_t nowTick) {
+uint32_t advanceClock(FrameScene& state, uint32_t nowTick) {
     uint32_t dt = nowTick - state.lastTick;
     if (dt > clockStepCap) dt = clockStepCap;
     state.lastTick = nowTick;
@@ -44,8 +44,7 @@ void enableTranslucency() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void drawButton(const AppState& state, int b) {
-    const ScreenButton& button = state.buttons[b];
+void drawButton(const ScreenButton& button, const Velmar::Texture& texture) {
     glPushMatrix();
     glTranslatef(static_cast<float>(button.x0), static_cast<float>(button.y0), 0.0f);
     glScalef(static_cast<float>(button.x1 - button.x0), static_cast<float>(button.y1 - button.y0),
@@ -56,7 +55,7 @@ void drawButton(const AppState& state, int b) {
         glColor4d(1.0, 1.0, 1.0, 1.0);
     else
         glColor4d(1.0, 1.0, 1.0, 0.7);
-    glBindTexture(GL_TEXTURE_2D, state.buttonTextures[b].glName);
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
     glEnable(GL_TEXTURE_2D);
     enableTranslucency();
     glBegin(GL_QUADS);
@@ -70,7 +69,7 @@ void drawButton(const AppState& state, int b) {
 
 }  // namespace
 
-void drawSolid(const AppState& state) {
+void drawSolid(const Vec3d vertices[kSolidVertexCount]) {
     glEnable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
@@ -82,29 +81,28 @@ void drawSolid(const AppState& state) {
     // vertices or on none, and Mesa shades a colour given inside glBegin as a vertex attribute,
     // as it did when the colour came with each face (one level apart from a colour set before).
     glBegin(GL_TRIANGLES);
-    for (const FaceRecord& face : state.faces) {
-        for (int c = 0; c < 3; ++c) {
-            double s, t;
-            netTexCoord(face.uv[c], s, t);
+    for (int32_t f = 0; f < kFaceCount; ++f) {
+        for (int32_t c = 0; c < 3; ++c) {
+            const Point2d st = netTexCoord(faceNetCorner(f, c));
             glColor4d(0.9, 0.9, 0.9, 0.7);
-            glTexCoord2d(s, t);
-            const Vec3d& v = state.rotatedVertices[face.vertex[c]];
+            glTexCoord2d(st.x, st.y);
+            const Vec3d& v = vertices[kFaceVertices[f][c]];
             glVertex3d(v.x, v.y, v.z);
         }
     }
     glEnd();
 }
 
-void drawButtons(const AppState& state) {
-    for (int b = 0; b < state.buttonCount && b < 3; ++b)
-        if (state.buttons[b].visible) drawButton(state, b);
+void drawButtons(const ScreenButton* buttons, const Velmar::Texture* textures, int32_t count) {
+    for (int32_t b = 0; b < count && b < kButtonCount; ++b)
+        if (buttons[b].visible) drawButton(buttons[b], textures[b]);
 }
 
-void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick) {
+void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    SpreadSchedule schedule = spreadSchedule(spreadLattice(state, engine), state.animClock);
+    SpreadSchedule schedule = spreadSchedule(spreadLattice(state.orientation, engine), state.animClock);
     int64_t previousClock = state.animClock;
     advanceClock(state, nowTick);
     if (state.pace.hold && !engine.regions.empty())
@@ -131,12 +129,12 @@ void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick) {
     drawStrokes(state, engine);
     drawVertexRings(state, engine);
     drawMarkers(state, engine);
-    drawSolid(state);
+    drawSolid(state.rotatedVertices);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glPopMatrix();
 
-    drawButtons(state);
+    drawButtons(state.buttons, state.buttonTextures, state.buttonCount);
 }

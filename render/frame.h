@@ -2,8 +2,8 @@
 // One complete frame: the spread behind, the strokes, rings and translucent solid, the buttons.
 #include <cstdint>
 
-#include "app/app_state.h"
 #include "engine/cut_engine.h"
+#include "render/scene.h"
 
 // Largest advance of the animation clock in one frame, in milliseconds.
 constexpr uint32_t clockStepCap = 100;
@@ -18,10 +18,12 @@ int64_t holdAtLanding(int64_t previousClock, int64_t clock, int32_t copies);
 
 // Advances animClock by the time since the previous frame (capped, then paced), the tick count
 // taken in wrap-around millisecond arithmetic; returns the step taken.
-uint32_t advanceClock(AppState& state, uint32_t nowTick);
+uint32_t advanceClock(FrameScene& scene, uint32_t nowTick);
 
 // Draws everything but the buffer swap. nowTick is the millisecond tick count.
-void drawFrame(AppState& state, const CutEngine& engine, uint32_t nowTick);
+void drawFrame(FrameScene& scene, const CutEngine& engine, uint32_t nowTick);
 
-void drawSolid(const AppState& state);
-void drawButtons(const AppState& state);
+// The translucent solid with these four vertex positions.
+void drawSolid(const Vec3d vertices[kSolidVertexCount]);
+// The first `count` buttons that are visible, each with its texture.
+void drawButtons(const ScreenButton* buttons, const Velmar::Texture* textures, int32_t count);

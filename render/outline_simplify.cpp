@@ -119,7 +119,7 @@ CutRegion simplifiedRegion(const CutRegion& region, double tolerance, const std:
         const Point2d a = small.outline[t.a], b = small.outline[t.b], c = small.outline[t.c];
         covered += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
     }
-    const double area = std::fabs(shoelaceSum(small.outline)) / 2.0;
+    const double area = std::fabs(twiceSignedArea(small.outline)) / 2.0;
     if (small.triangles.size() != m - 2 || std::fabs(covered - area) > 1e-9 * (1.0 + area)) return region;
     return small;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/solid.h"
+
 namespace {
 
 constexpr double latticeUnit = kLatticeUnit;
@@ -22,28 +24,26 @@ void latticePlace(PieceSink& sink, double m, int32_t i, int32_t j) {
     sink.rotate(180.0 * m, 0.0, 0.0, 1.0);
 }
 
-void orientTowardsSolid(PieceSink& sink, const AppState& state, double a) {
-    Quatd q1 = quatFromAxisAngle({1.0, 1.0, 0.0}, -0.5 * state.foldAngle);
-    Quatd q2 = quatFromAxisAngle({0.0, 0.0, 1.0}, state.pi * 0.9166666666666666);
-    Quatd target = quatMultiply(quatMultiply(state.orientation, q1), q2);
+void orientTowardsSolid(PieceSink& sink, const Quatd& orientation, double a) {
+    Quatd q1 = quatFromAxisAngle({1.0, 1.0, 0.0}, -0.5 * foldAngle());
+    Quatd q2 = quatFromAxisAngle({0.0, 0.0, 1.0}, kPi * 0.9166666666666666);
+    Quatd target = quatMultiply(quatMultiply(orientation, q1), q2);
     Quatd r = quatSlerp(Quatd{0.0, 0.0, 0.0, 1.0}, target, a);
     sink.multMatrix(matrix3ToGl(quatToMatrix3(r)));
 }
 
-void hingeToParent(PieceSink& sink, const AppState& state, const RegionPlacement& p, double a,
-                   int32_t depth) {
-    const double toDegrees = 180.0 / state.pi;
+void hingeToParent(PieceSink& sink, const RegionPlacement& p, double a, int32_t depth) {
+    const double toDegrees = 180.0 / kPi;
     sink.rotate(-p.parentTurn * toDegrees, 0.0, 0.0, 1.0);
     sink.translate(0.0, p.hingeOffset, 0.0);
-    sink.rotate(std::pow(a, depth + 1) * state.foldAngle * toDegrees, 1.0, 0.0, 0.0);
+    sink.rotate(std::pow(a, depth + 1) * foldAngle() * toDegrees, 1.0, 0.0, 0.0);
     sink.translate(0.0, p.hingeOffset, 0.0);
     sink.rotate(-p.childTurn * toDegrees, 0.0, 0.0, 1.0);
 }
 
-void visitRegion(PieceSink& sink, const AppState& state, const CutEngine& engine, int32_t r,
-                 double a, int32_t depth) {
+void visitRegion(PieceSink& sink, const CutEngine& engine, int32_t r, double a, int32_t depth) {
     const RegionPlacement& p = engine.placements[r];
-    if (r != 0) hingeToParent(sink, state, p, a, depth);
+    if (r != 0) hingeToParent(sink, p, a, depth);
     sink.pushMatrix();
     sink.translate(p.centreShift.x, p.centreShift.y, 0.0);
     sink.multMatrix(matrix2ToGl(p.matrix));
@@ -60,11 +60,11 @@ struct WalkFrame {
 }  // namespace
 
 // Depth-first over the placement tree from region 0, with an explicit stack.
-void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& engine, double a) {
+void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a) {
     const size_t regionCount = engine.regions.size();
     if (engine.placements.size() < regionCount) return;
     std::vector<WalkFrame> stack;
-    visitRegion(sink, state, engine, 0, a, 0);
+    visitRegion(sink, engine, 0, a, 0);
     stack.push_back({0, 0});
     while (!stack.empty()) {
         WalkFrame& top = stack.back();
@@ -74,7 +74,7 @@ void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& 
             if (child >= regionCount) continue;
             int32_t depth = static_cast<int32_t>(stack.size());
             sink.pushMatrix();
-            visitRegion(sink, state, engine, static_cast<int32_t>(child), a, depth);
+            visitRegion(sink, engine, static_cast<int32_t>(child), a, depth);
             stack.push_back({static_cast<int32_t>(child), 0});
         } else {
             stack.pop_back();
@@ -83,12 +83,12 @@ void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& 
     }
 }
 
-void walkCopyFrame(PieceSink& sink, const AppState& state, double a, int32_t i, int32_t j,
+void walkCopyFrame(PieceSink& sink, const Quatd& orientation, double a, int32_t i, int32_t j,
                    Vec3d shift, double shrink) {
     const double m = 1.0 - a;
     latticePlace(sink, m, i, j);
     sink.translate(a * shift.x, a * shift.y, a * shift.z);
-    orientTowardsSolid(sink, state, a);
+    orientTowardsSolid(sink, orientation, a);
     const double sc = (shrink - 1.0) * a + 1.0;
     sink.scale(sc, sc, sc);
     sink.translate(0.0, 0.0, std::sqrt(1.0 / 3.0));
@@ -96,13 +96,13 @@ void walkCopyFrame(PieceSink& sink, const AppState& state, double a, int32_t i, 
     sink.scale(k, k, -k);
 }
 
-void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, double a,
+void walkPiece(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a,
                int32_t i, int32_t j, Vec3d shift, double shrink) {
     if (engine.regions.empty()) return;
     sink.pushMatrix();
-    walkCopyFrame(sink, state, a, i, j, shift, shrink);
+    walkCopyFrame(sink, orientation, a, i, j, shift, shrink);
     sink.pushMatrix();
-    walkPlacementTree(sink, state, engine, a);
+    walkPlacementTree(sink, engine, a);
     sink.popMatrix();
     sink.popMatrix();
 }

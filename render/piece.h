@@ -4,7 +4,6 @@
 // exact transforms without a display.
 #include <cstdint>
 
-#include "app/app_state.h"
 #include "engine/cut_engine.h"
 
 enum PieceMode { PieceFaces = 0, PieceCutLines = 1 };
@@ -22,22 +21,23 @@ struct PieceSink {
 };
 
 // Sends the whole copy's transforms and regions to the sink; matches every push with a pop.
-void walkPiece(PieceSink& sink, const AppState& state, const CutEngine& engine, double a,
+// `orientation` is the displayed solid's turn.
+void walkPiece(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a,
                int32_t i, int32_t j, Vec3d shift, double shrink);
 
 // The two halves of that walk: the copy's own frame (lattice place, orientation, scale), and
 // the regions hung in it by their placements.
-void walkCopyFrame(PieceSink& sink, const AppState& state, double a, int32_t i, int32_t j,
+void walkCopyFrame(PieceSink& sink, const Quatd& orientation, double a, int32_t i, int32_t j,
                    Vec3d shift, double shrink);
-void walkPlacementTree(PieceSink& sink, const AppState& state, const CutEngine& engine, double a);
+void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a);
 
-// The same through OpenGL, drawing triangles (PieceFaces) or cut lines (any other mode).
-void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t i, int32_t j,
-               Vec3d shift, double shrink, int32_t mode);
+// The same through OpenGL, drawing textured triangles or cut lines.
+void drawPiece(const Quatd& orientation, const CutEngine& engine, double a, int32_t i, int32_t j,
+               Vec3d shift, double shrink, PieceMode mode);
 
 // A landed copy (a = 0), the same picture as drawPiece: with prepared geometry, one draw call.
-void drawLandedPiece(const AppState& state, const CutEngine& engine, int32_t i, int32_t j,
-                     Vec3d shift, double shrink, int32_t mode);
+void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+                     Vec3d shift, double shrink, PieceMode mode);
 
 // How copies are drawn: from the regions' records, refilled for every region drawn (none);
 // from geometry prepared once per development (full, the default); the same with outlines

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/solid.h"
 #include "render/matrix_replay.h"
 #include "render/outline_simplify.h"
+
+void appendMeshVertex(std::vector<float>& vertices, Point2d p) {
+    const Point2d st = netTexCoord(p);
+    vertices.insert(vertices.end(), {static_cast<float>(st.x), static_cast<float>(st.y),
+                                     static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
+}
 
 MeshArrays regionMesh(const CutRegion& region) {
     MeshArrays mesh;
     mesh.vertices.reserve(region.outline.size() * kMeshStride);
-    for (const Point2d& p : region.outline)
-        mesh.vertices.insert(mesh.vertices.end(),
-                             {static_cast<float>(p.x / 2.0), static_cast<float>(1.0 - p.y),
-                              static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
+    for (const Point2d& p : region.outline) appendMeshVertex(mesh.vertices, p);
     const uint32_t count = static_cast<uint32_t>(region.outline.size());
     auto inside = [count](int32_t k) { return k >= 0 && static_cast<uint32_t>(k) < count; };
     mesh.triangles.reserve(region.triangles.size() * 3);
@@ -59,7 +63,7 @@ std::vector<size_t> developmentShape(const CutEngine& engine) {
     return shape;
 }
 
-PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine, double flatTolerance) {
+PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance) {
     PieceGeometry g;
     g.developmentStamp = engine.developmentStamp;
     g.shape = developmentShape(engine);
@@ -78,7 +82,7 @@ PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engin
     }
     if (engine.regions.empty()) return g;
     FlatPieceSink sink(flatTolerance > 0.0 ? small : g.regions, g.flat);
-    walkPlacementTree(sink, state, engine, 0.0);
+    walkPlacementTree(sink, engine, 0.0);
     if (g.flat.vertices.empty()) return g;
     g.flatMin = g.flatMax = {g.flat.vertices[2], g.flat.vertices[3]};
     for (size_t v = 0; v < g.flat.vertices.size(); v += kMeshStride) {
@@ -88,10 +92,10 @@ PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engin
     return g;
 }
 
-const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine, double flatTolerance) {
+const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance) {
     static PieceGeometry prepared;
     if (prepared.developmentStamp != engine.developmentStamp || prepared.flatTolerance != flatTolerance ||
         prepared.shape != developmentShape(engine))
-        prepared = preparePieceGeometry(state, engine, flatTolerance);
+        prepared = preparePieceGeometry(engine, flatTolerance);
     return prepared;
 }

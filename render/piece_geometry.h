@@ -1,10 +1,10 @@
 #pragma once
 // Geometry of a development prepared once for drawing: every copy of the frame then costs only
 // its transform and a draw call or two. Built without a display.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "app/app_state.h"
 #include "engine/cut_engine.h"
 
 // Interleaved texture coordinates and vertices (s, t, x, y, z) with index lists into them.
@@ -15,6 +15,9 @@ struct MeshArrays {
 };
 
 constexpr int32_t kMeshStride = 5;
+
+// Appends net point p as one interleaved vertex: its texture coordinates, then (x, y, 0).
+void appendMeshVertex(std::vector<float>& vertices, Point2d p);
 
 struct PieceGeometry {
     uint64_t developmentStamp = 0;
@@ -35,9 +38,9 @@ struct PieceGeometry {
 // point; its triangles as t0, t2, t1; its cut-line edges.
 MeshArrays regionMesh(const CutRegion& region);
 
-PieceGeometry preparePieceGeometry(const AppState& state, const CutEngine& engine, double flatTolerance);
+PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance);
 
 std::vector<size_t> developmentShape(const CutEngine& engine);
 
 // The prepared geometry of the engine's current development, rebuilt only when it changed.
-const PieceGeometry& pieceGeometryFor(const AppState& state, const CutEngine& engine, double flatTolerance);
+const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance);

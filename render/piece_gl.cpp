@@ -31,11 +31,7 @@ void regionTriangles(const CutRegion& region) {
     data.clear();
     for (const IndexTriple& t : region.triangles) {
         // Sent as t0, t2, t1: the callers' face culling is set for this winding.
-        for (int32_t corner : {t.a, t.c, t.b}) {
-            const Point2d& p = outline[corner];
-            data.insert(data.end(), {static_cast<float>(p.x / 2.0), static_cast<float>(1.0 - p.y),
-                                     static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
-        }
+        for (int32_t corner : {t.a, t.c, t.b}) appendMeshVertex(data, outline[corner]);
     }
     if (data.empty()) return;
     glInterleavedArrays(GL_T2F_V3F, 0, data.data());
@@ -58,7 +54,7 @@ void regionCutLines(const CutRegion& region) {
 }
 
 // Prepared arrays: triangles textured, or cut lines without texture coordinates.
-void drawMesh(const MeshArrays& mesh, int32_t mode) {
+void drawMesh(const MeshArrays& mesh, PieceMode mode) {
     const bool faces = mode == PieceFaces;
     const std::vector<uint32_t>& indices = faces ? mesh.triangles : mesh.lines;
     if (indices.empty()) return;
@@ -77,7 +73,7 @@ void drawMesh(const MeshArrays& mesh, int32_t mode) {
 
 class GlPieceSink : public PieceSink {
 public:
-    GlPieceSink(const CutEngine& engine, const PieceGeometry* prepared, int32_t mode)
+    GlPieceSink(const CutEngine& engine, const PieceGeometry* prepared, PieceMode mode)
         : engine_(engine), prepared_(prepared), mode_(mode) {}
     void pushMatrix() override { glPushMatrix(); }
     void popMatrix() override { glPopMatrix(); }
@@ -99,7 +95,7 @@ public:
 private:
     const CutEngine& engine_;
     const PieceGeometry* prepared_;
-    int32_t mode_;
+    PieceMode mode_;
 };
 
 // Whether the flat copy, placed by `frame`, lies wholly beyond one side of the window: drawing
@@ -125,9 +121,9 @@ struct FrameReplay : MatrixReplay {
     void region(int32_t) override {}
 };
 
-const PieceGeometry* preparedFor(const AppState& state, const CutEngine& engine) {
+const PieceGeometry* preparedFor(const CutEngine& engine) {
     if (preparation == PiecePreparation::none) return nullptr;
-    return &pieceGeometryFor(state, engine, preparation == PiecePreparation::simplified ? landedTolerance : 0.0);
+    return &pieceGeometryFor(engine, preparation == PiecePreparation::simplified ? landedTolerance : 0.0);
 }
 
 }  // namespace
@@ -158,25 +154,25 @@ void measureLandedScale() {
     viewToClip = mul4(p, m);
 }
 
-void drawPiece(const AppState& state, const CutEngine& engine, double a, int32_t i, int32_t j,
-               Vec3d shift, double shrink, int32_t mode) {
-    GlPieceSink sink(engine, preparedFor(state, engine), mode);
-    walkPiece(sink, state, engine, a, i, j, shift, shrink);
+void drawPiece(const Quatd& orientation, const CutEngine& engine, double a, int32_t i, int32_t j,
+               Vec3d shift, double shrink, PieceMode mode) {
+    GlPieceSink sink(engine, preparedFor(engine), mode);
+    walkPiece(sink, orientation, engine, a, i, j, shift, shrink);
 }
 
-void drawLandedPiece(const AppState& state, const CutEngine& engine, int32_t i, int32_t j,
-                     Vec3d shift, double shrink, int32_t mode) {
-    const PieceGeometry* prepared = preparedFor(state, engine);
+void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+                     Vec3d shift, double shrink, PieceMode mode) {
+    const PieceGeometry* prepared = preparedFor(engine);
     if (!prepared || engine.regions.empty()) {
-        drawPiece(state, engine, 0.0, i, j, shift, shrink, mode);
+        drawPiece(orientation, engine, 0.0, i, j, shift, shrink, mode);
         return;
     }
     FrameReplay frame;
-    walkCopyFrame(frame, state, 0.0, i, j, shift, shrink);
+    walkCopyFrame(frame, orientation, 0.0, i, j, shift, shrink);
     if (outsideView(*prepared, frame.top())) return;
     GlPieceSink sink(engine, prepared, mode);
     glPushMatrix();
-    walkCopyFrame(sink, state, 0.0, i, j, shift, shrink);
+    walkCopyFrame(sink, orientation, 0.0, i, j, shift, shrink);
     drawMesh(prepared->flat, mode);
     glPopMatrix();
 }

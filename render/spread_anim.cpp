@@ -14,30 +14,30 @@ void inFlightPair(double level, int32_t& g, double& h) {
     h = std::pow(level - whole, 0.7);
 }
 
-void drawCopyInFlight(const AppState& state, const CutEngine& engine, double a, int32_t i,
+void drawCopyInFlight(const FrameScene& scene, const CutEngine& engine, double a, int32_t i,
                       int32_t j, const Slide& slide) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glColor3d(0.4, 0.4, 0.4);
     glEnable(GL_TEXTURE_2D);
-    drawPiece(state, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
+    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
     glCullFace(GL_BACK);
     glColor3d(1.0, 1.0, 1.0);
-    drawPiece(state, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
+    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
 }
 
-void drawLandedCopy(const AppState& state, const CutEngine& engine, int32_t i, int32_t j,
+void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i, int32_t j,
                     const Slide& slide) {
     double g = landedShade(i, j);
     glColor3d(g, g, g);
     glEnable(GL_TEXTURE_2D);
-    drawLandedPiece(state, engine, i, j, slide.shift, slide.shrink, PieceFaces);
+    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceFaces);
     glColor4d(1.0, 1.0, 1.0, 0.5);
     glEnable(GL_BLEND);
     glEnable(GL_LINE_SMOOTH);
-    glLineWidth(state.thickLines ? 3.0f : 1.1f);  // wider for a projector
+    glLineWidth(scene.thickLines ? 3.0f : 1.1f);  // wider for a projector
     glDisable(GL_TEXTURE_2D);
-    drawLandedPiece(state, engine, i, j, slide.shift, slide.shrink, PieceCutLines);
+    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceCutLines);
     glDisable(GL_BLEND);
 }
 
@@ -87,7 +87,7 @@ void applySlide(const Slide& slide) {
     glScaled(slide.shrink, slide.shrink, slide.shrink);
 }
 
-void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                 const Slide& slide) {
     // Without a development every copy is empty; skip the state changes too.
     if (engine.regions.empty()) return;
@@ -100,8 +100,8 @@ void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSche
         for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {
             double a = 0.0;
             switch (copyPhase(schedule, n, &a)) {
-                case CopyInFlight: drawCopyInFlight(state, engine, a, i, j, slide); break;
-                case CopyLanded: drawLandedCopy(state, engine, i, j, slide); break;
+                case CopyInFlight: drawCopyInFlight(scene, engine, a, i, j, slide); break;
+                case CopyLanded: drawLandedCopy(scene, engine, i, j, slide); break;
                 case CopyHidden: break;
             }
         }

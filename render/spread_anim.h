@@ -3,8 +3,8 @@
 // behind it, and later fold back, driven by the animation clock alone.
 #include <cstdint>
 
-#include "app/app_state.h"
 #include "engine/cut_engine.h"
+#include "render/scene.h"
 #include "render/spread_lattice.h"
 
 struct SpreadSchedule {
@@ -34,5 +34,5 @@ double landedShade(int32_t i, int32_t j);
 Slide slideTransform(int64_t animClock);
 void applySlide(const Slide& slide);
 
-void drawSpread(const AppState& state, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                 const Slide& slide);

@@ -44,11 +44,11 @@ private:
 };
 
 // Where copy (i, j) puts a point of its own frame, in the landed plane.
-Mat4 landedFrame(const AppState& state, int32_t i, int32_t j) {
+Mat4 landedFrame(const Quatd& orientation, int32_t i, int32_t j) {
     struct Frame : MatrixReplay {
         void region(int32_t) override {}
     } frame;
-    walkCopyFrame(frame, state, 0.0, i, j, {0.0, 0.0, 0.0}, 1.0);
+    walkCopyFrame(frame, orientation, 0.0, i, j, {0.0, 0.0, 0.0}, 1.0);
     return frame.top();
 }
 
@@ -100,14 +100,14 @@ LatticeSize tileLattice(const int32_t tileRange[4]) {
     return size;
 }
 
-LatticeSize coveringLattice(const AppState& state, const CutEngine& engine, LatticeSize least,
+LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, LatticeSize least,
                             const PlaneBox& middle) {
     if (engine.regions.empty()) return least;
     FlatTriangles sink(engine);
-    walkPlacementTree(sink, state, engine, 0.0);
+    walkPlacementTree(sink, engine, 0.0);
     if (sink.triangles.empty()) return least;
     // Only copies whose origin lies within the piece's reach of the middle can overlap it.
-    const Mat4 unit = landedFrame(state, 0, 0);
+    const Mat4 unit = landedFrame(orientation, 0, 0);
     double reach = 0.0;
     for (const FlatTriangle& f : sink.triangles)
         for (const Point2d& q : f.p) {
@@ -124,7 +124,7 @@ LatticeSize coveringLattice(const AppState& state, const CutEngine& engine, Latt
             std::ceil((reach + std::max(-middle.minX, middle.maxX) + std::fabs(rowShift)) / 0.8)) + 2;
         for (int32_t i = -columns; i <= columns; ++i) {
             if (std::abs(i) <= size.nx && j >= 1 - size.ny && j <= size.ny) continue;
-            const Mat4 frame = landedFrame(state, i, j);
+            const Mat4 frame = landedFrame(orientation, i, j);
             const double ox = frame[12], oy = frame[13];
             if (ox + reach <= middle.minX || ox - reach >= middle.maxX || oy + reach <= middle.minY ||
                 oy - reach >= middle.maxY)
@@ -137,7 +137,7 @@ LatticeSize coveringLattice(const AppState& state, const CutEngine& engine, Latt
     return size;
 }
 
-LatticeSize spreadLattice(const AppState& state, const CutEngine& engine) {
+LatticeSize spreadLattice(const Quatd& orientation, const CutEngine& engine) {
     static uint64_t stamp = 0;
     static std::vector<size_t> shape;
     static int32_t range[4] = {0, 0, 0, 0};
@@ -149,7 +149,7 @@ LatticeSize spreadLattice(const AppState& state, const CutEngine& engine) {
         stamp = engine.developmentStamp;
         shape = nowShape;
         std::copy(engine.tileRange, engine.tileRange + 4, range);
-        size = coveringLattice(state, engine, tileLattice(engine.tileRange), kSpreadMiddle);
+        size = coveringLattice(orientation, engine, tileLattice(engine.tileRange), kSpreadMiddle);
         known = true;
     }
     return size;

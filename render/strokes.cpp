@@ -4,17 +4,17 @@
 
 #include <cmath>
 
-#include "engine/net_topology.h"
+#include "engine/solid.h"
 
 namespace {
 
 const double ringColours[5][3] = {
     {0.4, 0.4, 0.4}, {1.0, 0.4, 0.4}, {0.4, 1.0, 0.4}, {0.4, 0.4, 1.0}, {1.0, 1.0, 0.0}};
 
-void surfaceLineStrip(const AppState& state, const CutStroke& stroke) {
+void surfaceLineStrip(const FrameScene& state, const CutStroke& stroke) {
     glBegin(GL_LINE_STRIP);
     for (const Point2d& p : stroke.points) {
-        Vec3d v = netToSurface(state, p);
+        Vec3d v = netToSurface(state.rotatedVertices, p);
         glVertex3d(v.x, v.y, v.z);
     }
     glEnd();
@@ -30,33 +30,16 @@ void drawRing(Vec3d centre, double radius) {
 }
 
 // Line width of strokes and rings: the specified 2, or wider for a projector.
-float strokeWidth(const AppState& state) { return state.thickLines ? 5.0f : 2.0f; }
+float strokeWidth(const FrameScene& state) { return state.thickLines ? 5.0f : 2.0f; }
 
-void drawDot(const AppState& state, Point2d p) {
-    Vec3d v = netToSurface(state, p);
+void drawDot(const FrameScene& state, Point2d p) {
+    Vec3d v = netToSurface(state.rotatedVertices, p);
     glVertex3d(v.x, v.y, v.z);
 }
 
 }  // namespace
 
-Vec3d netToSurface(const AppState& state, Point2d p) {
-    const FaceRecord& face = state.faces[faceOfPoint(p)];
-    Point2d a = face.uv[0], b = face.uv[1], c = face.uv[2];
-    double h = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    double alpha = 0.0, beta = 0.0;
-    if (h != 0.0) {
-        alpha = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / h;
-        beta = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / h;
-    }
-    const Vec3d& v0 = state.rotatedVertices[face.vertex[0]];
-    const Vec3d& v1 = state.rotatedVertices[face.vertex[1]];
-    const Vec3d& v2 = state.rotatedVertices[face.vertex[2]];
-    return {v0.x + alpha * (v1.x - v0.x) + beta * (v2.x - v0.x),
-            v0.y + alpha * (v1.y - v0.y) + beta * (v2.y - v0.y),
-            v0.z + alpha * (v1.z - v0.z) + beta * (v2.z - v0.z)};
-}
-
-void drawStrokes(const AppState& state, const CutEngine& engine) {
+void drawStrokes(const FrameScene& state, const CutEngine& engine) {
     glLineWidth(strokeWidth(state));
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -76,7 +59,7 @@ double ringPulse(int64_t frames) {
     return 1.0 + 0.3 * std::fabs(std::sin(0.1 * double(frames)));
 }
 
-void stepHoverPulse(AppState& state, int32_t hovered) {
+void stepHoverPulse(FrameScene& state, int32_t hovered) {
     state.hoverFrames += 1;
     if (hovered != state.lastHoverVertex) {
         state.hoverFrames = 0;
@@ -84,7 +67,7 @@ void stepHoverPulse(AppState& state, int32_t hovered) {
     }
 }
 
-void drawVertexRings(AppState& state, const CutEngine& engine) {
+void drawVertexRings(FrameScene& state, const CutEngine& engine) {
     int32_t hovered = engine.startVertexAt(state.pickedPoint);
     stepHoverPulse(state, hovered);
     for (int32_t k = 0; k < 4; ++k) {
@@ -97,7 +80,7 @@ void drawVertexRings(AppState& state, const CutEngine& engine) {
     }
 }
 
-void drawMarkers(const AppState& state, const CutEngine& engine) {
+void drawMarkers(const FrameScene& state, const CutEngine& engine) {
     bool pending = state.markPendingEnd && !engine.currentStroke.points.empty();
     int32_t branches = state.markBranches ? engine.branchCount : 0;
     if (!pending && branches <= 0) return;

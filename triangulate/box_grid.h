@@ -101,8 +101,6 @@ private:
     std::vector<int32_t> wide;
 };
 
-constexpr double kFarAway = 1e300;
-
 template <class Extent, class Span>
 void BoxGrid::forEachRow(double minY, double maxY, double widen, const Extent& extent,
                          const Span& span) const {

@@ -12,7 +12,7 @@ namespace {
 bool allCollinear(const std::vector<Point2d>& points) {
     const Point2d first = points[0];
     size_t other = 1;
-    while (other < points.size() && points[other].x == first.x && points[other].y == first.y) {
+    while (other < points.size() && samePoint(points[other], first)) {
         ++other;
     }
     if (other == points.size()) return true;
@@ -23,16 +23,11 @@ bool allCollinear(const std::vector<Point2d>& points) {
 }
 
 double twiceCycleArea(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle) {
-    double sum = 0.0;
-    for (size_t i = 0; i < cycle.size(); ++i) {
-        const Point2d p = points[cycle[i]];
-        const Point2d q = points[cycle[(i + 1) % cycle.size()]];
-        sum += p.x * q.y - p.y * q.x;
-    }
-    return sum;
+    std::vector<Point2d> polygon;
+    polygon.reserve(cycle.size());
+    for (int32_t k : cycle) polygon.push_back(points[k]);
+    return twiceSignedArea(polygon);
 }
-
-bool samePlace(Point2d p, Point2d q) { return p.x == q.x && p.y == q.y; }
 
 // The outline as a ring that loses one corner per clipped ear.
 class EarClipper {
@@ -119,7 +114,7 @@ private:
                       [&](int32_t k) {
                           if (blocked) return;
                           const Point2d p = at(k);
-                          if (samePlace(p, u) || samePlace(p, v) || samePlace(p, w)) return;
+                          if (samePoint(p, u) || samePoint(p, v) || samePoint(p, w)) return;
                           blocked = orientationSign(u, v, p) <= 0 &&
                                     orientationSign(v, w, p) <= 0 &&
                                     orientationSign(w, u, p) <= 0;

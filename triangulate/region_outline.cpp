@@ -8,8 +8,6 @@
 
 namespace {
 
-bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
 // Index of the first unused link that continues the chain at node `at`; `reversed` tells
 // whether it is walked from its end. -1 when none does.
 int32_t nextLink(const std::vector<LoopLink>& links, const std::vector<char>& used, int32_t at,
@@ -57,7 +55,7 @@ CutRegion regionFromLoop(const std::vector<CutStroke>& pieces, const RegionLoop&
     region.neighbours.assign(region.boundaryPieces.size(), 0);
     region.outline = chainOutline(pieces, chain);
     if (region.outline.empty()) return region;
-    if (shoelaceSum(region.outline) > 0) std::reverse(region.outline.begin(), region.outline.end());
+    if (twiceSignedArea(region.outline) > 0) std::reverse(region.outline.begin(), region.outline.end());
     region.edges = outlineEdges(region.outline.size());
     ConstrainedDelaunay triangulation(region.outline, region.edges, region.triangles);
     keepCutEdges(region.outline, region.edges);
@@ -140,17 +138,6 @@ std::vector<Point2d> chainOutline(const std::vector<CutStroke>& pieces,
     }
     if (!outline.empty() && samePoint(outline.front(), outline.back())) outline.pop_back();
     return outline;
-}
-
-double shoelaceSum(const std::vector<Point2d>& outline) {
-    const size_t n = outline.size();
-    double sum = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const Point2d& p = outline[i];
-        const Point2d& q = outline[(i + 1) % n];
-        sum += p.x * q.y - p.y * q.x;
-    }
-    return sum;
 }
 
 void keepCutEdges(const std::vector<Point2d>& outline, std::vector<IndexPair>& edges) {

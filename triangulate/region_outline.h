@@ -29,8 +29,5 @@ bool liesOnNetLine(Point2d a, Point2d b);
 std::vector<Point2d> chainOutline(const std::vector<CutStroke>& pieces,
                                   const std::vector<LoopLink>& chain);
 
-// Twice the signed area (shoelace sum); positive for counter-clockwise.
-double shoelaceSum(const std::vector<Point2d>& outline);
-
 // Drops the edges that lie on a net line, moving the last edge into each freed place.
 void keepCutEdges(const std::vector<Point2d>& outline, std::vector<IndexPair>& edges);

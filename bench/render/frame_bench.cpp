@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-#include "app/startup.h"
+#include "app/app_state.h"
+#include "render/camera.h"
 #include "developments.h"
 #include "render/frame.h"
 #include "render/piece.h"
@@ -31,7 +32,7 @@ void solidTexture(Velmar::Texture& t) {
 }
 
 // The copies the spread lays for the cut, as the frame counts them.
-int32_t copiesOf(const CutEngine& e) { return spreadSchedule(spreadLattice(*state, e), 0).count; }
+int32_t copiesOf(const CutEngine& e) { return spreadSchedule(spreadLattice(state->orientation, e), 0).count; }
 
 // Light cuts from random drags (few regions) with the lattice size that the cut itself gives;
 // dense cuts of long zig-zag strokes with two branch nodes.
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
     glViewport(0, 0, 640, 480);
     glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
     glEnable(GL_DEPTH_TEST);
-    setViewAndCamera(640, 480, 20.0);
+    setViewAndCamera(640, 480, kReshapeFarPlane);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

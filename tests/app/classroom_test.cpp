@@ -15,6 +15,7 @@
 #include "app/help.h"
 #include "app/picking.h"
 #include "app/undo.h"
+#include "render/camera.h"
 #include "render/frame.h"
 #include "tests/app/app_scene.h"
 #include "tests/engine/draw_helpers.h"
@@ -367,7 +368,7 @@ TEST(LeftDrag, OffTheSolidTurnsItNearACornerDraws) {
     // Just outside vertex 1's corner of the silhouette: still a press for drawing.
     Scene t;
     Vec3d v = t.state.rotatedVertices[1];
-    double k = 12.0 * std::tan(pickHalfFieldOfView) / 240.0, scale = 1.04 * 12.0 / (12.0 - v.z);
+    double k = kEyeDistance * std::tan(kPickHalfFieldOfView) / 240.0, scale = 1.04 * kEyeDistance / (kEyeDistance - v.z);
     int x = static_cast<int>(std::lround(320 + v.x * scale / k));
     int y = static_cast<int>(std::lround(240 - v.y * scale / k));
     handleMotion(t.state, t.engine, x, y);

@@ -4,6 +4,7 @@
 
 #include "app/input.h"
 #include "app/picking.h"
+#include "render/camera.h"
 #include "tests/app/app_scene.h"
 
 namespace {
@@ -12,7 +13,7 @@ using Scene = AppScene;
 
 // Pixel of a world point of the plane z = 0 in the scene's window.
 void pixelOf(const AppState& s, double x, double y, int& px, int& py) {
-    double k = 12.0 * std::tan(pickHalfFieldOfView) / (0.5 * s.windowHeight);
+    double k = kEyeDistance * std::tan(kPickHalfFieldOfView) / (0.5 * s.windowHeight);
     px = static_cast<int>(std::lround(x / k + 0.5 * s.windowWidth));
     py = static_cast<int>(std::lround(-y / k + 0.5 * s.windowHeight));
 }
@@ -27,7 +28,7 @@ void buttonPixel(const AppState& s, int b, int& px, int& py) {
 // may just miss the solid.
 void vertexPixel(const AppState& s, int v, int& px, int& py) {
     Vec3d p = s.rotatedVertices[v];
-    double scale = 0.97 * 12.0 / (12.0 - p.z);
+    double scale = 0.97 * kEyeDistance / (kEyeDistance - p.z);
     pixelOf(s, p.x * scale, p.y * scale, px, py);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/picking.h"
+#include "render/camera.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct StartState : AppState {
 
 // Window pixel of a world point on the plane z = 0, the inverse of planePointAt.
 void pixelOf(const AppState& s, double x, double y, int& px, int& py) {
-    double k = 12.0 * std::tan(pickHalfFieldOfView) / (0.5 * s.windowHeight);
+    double k = kEyeDistance * std::tan(kPickHalfFieldOfView) / (0.5 * s.windowHeight);
     px = static_cast<int>(std::lround(x / k + 0.5 * s.windowWidth));
     py = static_cast<int>(std::lround(-y / k + 0.5 * s.windowHeight));
 }
@@ -84,7 +85,7 @@ TEST(Picking, VertexPixelPicksThatVertex) {
     StartState s;
     // Project vertex 0 (1, 1, 1) through the camera onto the plane z = 0 seen from (0, 0, 12).
     // A little towards the centre: the vertex is a corner of the silhouette.
-    double scale = 0.97 * 12.0 / (12.0 - 1.0);
+    double scale = 0.97 * kEyeDistance / (kEyeDistance - 1.0);
     int px, py;
     pixelOf(s, 1.0 * scale, 1.0 * scale, px, py);
     s.mouseX = px;

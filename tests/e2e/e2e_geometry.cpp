@@ -3,30 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/solid.h"
+#include "render/camera.h"
+#include "render/scene.h"
+
 namespace {
 
-constexpr double eyeDistance = 12.0;
-constexpr double halfFieldOfView = 10.0 * 3.14159265358979323846 / 180.0;
+// OpenGL's projection takes the field of view in degrees, converted with pi exactly.
+constexpr double halfFieldOfView = kFieldOfViewDegrees / 2.0 * 3.14159265358979323846 / 180.0;
 constexpr double radiansPerWindowHeight = 2.4;
-
-// The solid and its faces, as the program defines them.
-constexpr double solid[4][3] = {{1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, -1}};
-constexpr int faces[4][3] = {{0, 1, 2}, {2, 1, 3}, {3, 1, 0}, {3, 0, 2}};
-
-struct WorldRect {
-    double x0, y0, x1, y1;
-};
-constexpr WorldRect buttons[3] = {{0.5, 1.75, 1.5, 2.05}, {1.6, 1.75, 2.6, 2.05}, {-0.6, 1.75, 0.4, 2.05}};
-
-V3 add(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 scale(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 // World units per pixel on the plane z = 0.
 double worldPerPixel(const View& view) {
-    return eyeDistance * std::tan(halfFieldOfView) / (0.5 * view.height);
+    return kEyeDistance * std::tan(halfFieldOfView) / (0.5 * view.height);
 }
 
 Pixel projectPlanePoint(const View& view, double x, double y) {
@@ -37,56 +26,40 @@ Pixel projectPlanePoint(const View& view, double x, double y) {
 
 }  // namespace
 
-Quat quatAxisAngle(V3 axis, double angle) {
-    double s = std::sin(0.5 * angle);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(0.5 * angle)};
-}
-
-Quat quatMul(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-V3 quatRotate(Quat q, V3 v) {
-    V3 u{q.x, q.y, q.z};
-    V3 t = scale(cross(u, v), 2.0);
-    return add(add(v, scale(t, q.w)), cross(u, t));
-}
-
 Quat dragTurn(int dx, int dy, int windowHeight) {
     double perPixel = radiansPerWindowHeight / windowHeight;
-    return quatMul(quatAxisAngle({0, 1, 0}, perPixel * dx), quatAxisAngle({1, 0, 0}, perPixel * dy));
+    return quatMultiply(quatFromAxisAngle({0, 1, 0}, perPixel * dx), quatFromAxisAngle({1, 0, 0}, perPixel * dy));
 }
 
 Pixel project(const View& view, V3 world) {
     // Where the ray from the eye through the point meets the plane z = 0.
-    double toPlane = eyeDistance / (eyeDistance - world.z);
+    double toPlane = kEyeDistance / (kEyeDistance - world.z);
     return projectPlanePoint(view, world.x * toPlane, world.y * toPlane);
 }
 
 V3 vertexPosition(const View& view, int k) {
-    V3 turned = quatRotate(view.orientation, {solid[k][0], solid[k][1], solid[k][2]});
+    V3 turned = quatRotate(view.orientation, kSolidVertices[k]);
     return add(view.shift, scale(turned, view.shrink));
 }
 
-int faceVertex(int face, int c) { return faces[face][c]; }
+int faceVertex(int face, int c) { return kFaceVertices[face][c]; }
 
 V3 facePoint(const View& view, int face, double a, double b, double c) {
-    return add(add(scale(vertexPosition(view, faces[face][0]), a), scale(vertexPosition(view, faces[face][1]), b)),
-               scale(vertexPosition(view, faces[face][2]), c));
+    return add(add(scale(vertexPosition(view, kFaceVertices[face][0]), a), scale(vertexPosition(view, kFaceVertices[face][1]), b)),
+               scale(vertexPosition(view, kFaceVertices[face][2]), c));
 }
 
 bool faceTowardEye(const View& view, int face) {
-    V3 p0 = vertexPosition(view, faces[face][0]);
-    V3 normal = cross(sub(vertexPosition(view, faces[face][1]), p0), sub(vertexPosition(view, faces[face][2]), p0));
+    V3 p0 = vertexPosition(view, kFaceVertices[face][0]);
+    V3 normal = cross(sub(vertexPosition(view, kFaceVertices[face][1]), p0), sub(vertexPosition(view, kFaceVertices[face][2]), p0));
     V3 centroid = facePoint(view, face, 1.0 / 3, 1.0 / 3, 1.0 / 3);
     if (dot(normal, sub(centroid, view.shift)) < 0) normal = scale(normal, -1.0);
-    return dot(normal, sub({0, 0, eyeDistance}, p0)) > 0;
+    return dot(normal, sub({0, 0, kEyeDistance}, p0)) > 0;
 }
 
 int frontFaceWith(const View& view, int v0, int v1) {
     for (int f = 0; f < 4; ++f) {
-        const int* c = faces[f];
+        const int* c = kFaceVertices[f];
         bool has0 = c[0] == v0 || c[1] == v0 || c[2] == v0;
         bool has1 = c[0] == v1 || c[1] == v1 || c[2] == v1;
         if (has0 && has1 && faceTowardEye(view, f)) return f;
@@ -105,7 +78,7 @@ V3 nearVertex(const View& view, int v, V3 target) {
 
 std::vector<V3> strokeInFace(const View& view, int face, int from, int to, double depth) {
     double w[3];
-    for (int c = 0; c < 3; ++c) w[c] = faces[face][c] == from || faces[face][c] == to ? 0.5 * (1 - depth) : depth;
+    for (int c = 0; c < 3; ++c) w[c] = kFaceVertices[face][c] == from || kFaceVertices[face][c] == to ? 0.5 * (1 - depth) : depth;
     V3 middle = facePoint(view, face, w[0], w[1], w[2]);
     return {nearVertex(view, from, middle), middle, nearVertex(view, to, middle)};
 }
@@ -133,7 +106,7 @@ Box solidArea(const View& view) {
     // Rings reach 0.26 of their (shrunk) radius beyond each vertex; vertices lie within
     // sqrt(3) of the centre, so the nearest one to the eye is at most that much closer.
     constexpr double ringReach = 0.26;
-    double pixels = view.shrink * ringReach / worldPerPixel(view) * eyeDistance / (eyeDistance - std::sqrt(3.0));
+    double pixels = view.shrink * ringReach / worldPerPixel(view) * kEyeDistance / (kEyeDistance - std::sqrt(3.0));
     return grown(solidBox(view), static_cast<int>(std::ceil(pixels)) + 3);
 }
 
@@ -146,7 +119,7 @@ Box innerBox(Box box, double keep) {
 }
 
 Box buttonBox(const View& view, ButtonId button) {
-    const WorldRect& r = buttons[button];
+    const ScreenButton& r = kStartButtons[button];
     Pixel a = projectPlanePoint(view, r.x0, r.y1), b = projectPlanePoint(view, r.x1, r.y0);
     return {a.x + 2, a.y + 2, b.x - 2, b.y - 2};
 }

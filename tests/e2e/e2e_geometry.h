@@ -4,13 +4,10 @@
 // The tests aim the mouse with these, never with pixel constants.
 #include <vector>
 
-struct V3 {
-    double x, y, z;
-};
+#include "math/vecmath.h"
 
-struct Quat {
-    double x, y, z, w;
-};
+using V3 = Vec3d;
+using Quat = Quatd;
 
 // A window pixel, origin top left, y downwards (the same frame as mouse positions).
 struct Pixel {
@@ -32,10 +29,6 @@ struct View {
 };
 
 enum ButtonId { Recut = 0, Reset = 1, TextureStep = 2 };
-
-Quat quatAxisAngle(V3 axis, double angle);
-Quat quatMul(Quat a, Quat b);
-V3 quatRotate(Quat q, V3 v);
 
 // The turn a right drag of (dx, dy) pixels adds, in a window of that height.
 Quat dragTurn(int dx, int dy, int windowHeight);

@@ -525,7 +525,7 @@ Quat turnOfDrag(const std::vector<Pixel>& path, int windowHeight) {
     Quat turn{0, 0, 0, 1};
     Pixel anchor = path.front();
     for (Pixel p : dragSteps(path)) {
-        turn = quatMul(dragTurn(p.x - anchor.x, p.y - anchor.y, windowHeight), turn);
+        turn = quatMultiply(dragTurn(p.x - anchor.x, p.y - anchor.y, windowHeight), turn);
         anchor = p;
     }
     return turn;

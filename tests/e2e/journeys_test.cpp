@@ -239,7 +239,7 @@ TEST_F(Journey, RotateThenCompleteCutSpreadsCopies) {
     Pixel from{view.width / 2 + 40, view.height - 30};
     std::vector<Pixel> drag{from, {from.x - 80, from.y}};
     dragAlong(run, RightMouse, drag);
-    run.view.orientation = quatMul(turnOfDrag(drag, view.height), run.view.orientation);
+    run.view.orientation = quatMultiply(turnOfDrag(drag, view.height), run.view.orientation);
     Picture turned;
     ASSERT_TRUE(waitForPicture(
         run, [&](const Picture& q) { return changedPixels(start, q, 30) > 500; }, showTimeoutMs, turned))

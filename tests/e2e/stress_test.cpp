@@ -130,7 +130,7 @@ protected:
                     std::clamp(from.y + uniform(-200, 200), 0, run.view.height - 1)};
         std::vector<Pixel> path{from, to};
         dragAlong(run, RightMouse, path);
-        run.view.orientation = quatMul(turnOfDrag(path, run.view.height), run.view.orientation);
+        run.view.orientation = quatMultiply(turnOfDrag(path, run.view.height), run.view.orientation);
     }
 
     // Turning while the left button draws.
@@ -240,7 +240,7 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     Picture before = p;
     std::vector<Pixel> drag{{200, 440}, {300, 440}};
     dragAlong(run, RightMouse, drag);
-    run.view.orientation = quatMul(turnOfDrag(drag, run.view.height), run.view.orientation);
+    run.view.orientation = quatMultiply(turnOfDrag(drag, run.view.height), run.view.orientation);
     EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return changedPixels(before, q, 30) > 200; }, 15000, p))
         << "the picture does not follow a right drag any more";
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/net_topology.h"
+#include "engine/solid.h"
 #include "tests/engine/cut_invariants.h"
 
 namespace {
@@ -18,11 +19,7 @@ namespace {
 const uint64_t kSeed = 0x5175A7E5EEDull;
 const int32_t kSessions = 700;
 
-Vec3d plus(Vec3d a, Vec3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3d minus(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3d times(Vec3d a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double dot3(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length3(Vec3d a) { return std::sqrt(dot3(a, a)); }
+double length3(Vec3d a) { return std::sqrt(dot(a, a)); }
 
 // The face of the solid seen from the centre along x, and the net point there: the pick
 // ray meets the same face point, and turns it into net coordinates through the face's
@@ -32,24 +29,22 @@ Point2d pickNetPoint(Vec3d x) {
     int32_t face = 0;
     double best = -1.0;
     for (int32_t f = 0; f < 4; ++f) {
-        const double reach = -dot3(kSolidVertices[opposite[f]], x);
+        const double reach = -dot(kSolidVertices[opposite[f]], x);
         if (reach > best) {
             best = reach;
             face = f;
         }
     }
-    const Vec3d y = times(x, 1.0 / best);
+    const Vec3d y = scale(x, 1.0 / best);
     const Vec3d v0 = kSolidVertices[kFaceVertices[face][0]];
-    const Vec3d e1 = minus(kSolidVertices[kFaceVertices[face][1]], v0);
-    const Vec3d e2 = minus(kSolidVertices[kFaceVertices[face][2]], v0);
-    const Vec3d r = minus(y, v0);
-    const double a = dot3(e1, e1), b = dot3(e1, e2), c = dot3(e2, e2);
+    const Vec3d e1 = sub(kSolidVertices[kFaceVertices[face][1]], v0);
+    const Vec3d e2 = sub(kSolidVertices[kFaceVertices[face][2]], v0);
+    const Vec3d r = sub(y, v0);
+    const double a = dot(e1, e1), b = dot(e1, e2), c = dot(e2, e2);
     const double det = a * c - b * b;
-    const double s = (c * dot3(e1, r) - b * dot3(e2, r)) / det;
-    const double t = (a * dot3(e2, r) - b * dot3(e1, r)) / det;
-    const Point2d* k = kFaceCorners[face];
-    return {k[0].x + s * (k[1].x - k[0].x) + t * (k[2].x - k[0].x),
-            k[0].y + s * (k[1].y - k[0].y) + t * (k[2].y - k[0].y)};
+    const double s = (c * dot(e1, r) - b * dot(e2, r)) / det;
+    const double t = (a * dot(e2, r) - b * dot(e1, r)) / det;
+    return faceNetPoint(face, s, t);
 }
 
 // One call on the engine, kept to print a failing session as a fixture.
@@ -109,7 +104,7 @@ private:
 
     Vec3d nearVertex(int32_t v, double radius) {
         const Vec3d d = randomDirection();
-        return plus(kSolidVertices[v], times(d, radius * uniform(0, 1) / length3(d)));
+        return add(kSolidVertices[v], scale(d, radius * uniform(0, 1) / length3(d)));
     }
 
     // A point on a finished stroke, to steer into it.
@@ -147,7 +142,7 @@ private:
         Vec3d pos = nearVertex(from, chance(0.9) ? 0.25 : 0.8);
         if (engine_.currentStroke.points.empty() || chance(0.5)) press(pos);
         std::vector<Vec3d> waypoints;
-        if (chance(0.5)) waypoints.push_back(times(randomDirection(), 1.0));
+        if (chance(0.5)) waypoints.push_back(scale(randomDirection(), 1.0));
         if (!engine_.strokes.empty() && chance(0.25)) {
             waypoints.push_back(onSomeStroke());
         } else {
@@ -159,12 +154,12 @@ private:
         const double wobble = chance(0.3) ? uniform(0.02, 0.2) : 0.01;
         for (const Vec3d& target : waypoints) {
             for (int32_t step = 0; step < 120 && error_.empty(); ++step) {
-                const Vec3d towards = minus(target, pos);
+                const Vec3d towards = sub(target, pos);
                 if (length3(towards) < stepSize) break;
-                pos = plus(pos, times(towards, stepSize / length3(towards)));
-                pos = plus(pos, times(randomDirection(), wobble / 1.7));
-                if (chance(0.02)) pos = times(randomDirection(), 1.5);  // a jump
-                if (length3(pos) < 0.2) pos = times(randomDirection(), 1.0);
+                pos = add(pos, scale(towards, stepSize / length3(towards)));
+                pos = add(pos, scale(randomDirection(), wobble / 1.7));
+                if (chance(0.02)) pos = scale(randomDirection(), 1.5);  // a jump
+                if (length3(pos) < 0.2) pos = scale(randomDirection(), 1.0);
                 const Point2d p = pickNetPoint(pos);
                 drag(chance(0.03) ? straySample(p) : p);
                 if (engine_.currentStroke.points.empty() && chance(0.3)) return;
@@ -262,7 +257,7 @@ private:
         }
         if (r != 0) return fail("result out of range");
         const bool unchanged =
-            now.points == before.points && now.last.x == before.last.x && now.last.y == before.last.y;
+            now.points == before.points && samePoint(now.last, before.last);
         const bool abandoned = now.points == 0 && before.branchCount == 2;
         if (!unchanged && !abandoned) fail("refused point changed the stroke");
     }

@@ -6,38 +6,11 @@
 
 #include "engine/net_topology.h"
 
-const Vec3d kSolidVertices[4] = {{1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, -1}};
-const int32_t kFaceVertices[4][3] = {{0, 1, 2}, {2, 1, 3}, {3, 1, 0}, {3, 0, 2}};
-const Point2d kFaceCorners[4][3] = {
-    {{0, 0}, {1, 0}, {0, 1}},
-    {{0, 1}, {1, 0}, {1, 1}},
-    {{1, 1}, {1, 0}, {2, 0}},
-    {{1, 1}, {2, 0}, {2, 1}},
-};
-
 namespace {
 
 // Two surface points closer than this are one point.
 const double kMeet = 1e-9;
 
-struct Bary {
-    double s;
-    double t;
-};
-
-Bary baryOf(Point2d p, int32_t face) {
-    const Point2d a = kFaceCorners[face][0];
-    const Point2d e1{kFaceCorners[face][1].x - a.x, kFaceCorners[face][1].y - a.y};
-    const Point2d e2{kFaceCorners[face][2].x - a.x, kFaceCorners[face][2].y - a.y};
-    const Point2d r{p.x - a.x, p.y - a.y};
-    const double det = e1.x * e2.y - e1.y * e2.x;
-    return {(r.x * e2.y - r.y * e2.x) / det, (e1.x * r.y - e1.y * r.x) / det};
-}
-
-Vec3d sub(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3d add(Vec3d a, Vec3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3d scale(Vec3d a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double dot(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double dist(Vec3d a, Vec3d b) { return std::sqrt(dot(sub(a, b), sub(a, b))); }
 
 // A piece of a stroke on the surface: a face segment with distinct end points.
@@ -120,7 +93,7 @@ StrokeOnSurface onSurface(const CutStroke& stroke) {
         if (s.face < 0) continue;
         const Point2d p = stroke.points[s.from];
         const Point2d q = stroke.points[s.to];
-        if (p.x == q.x && p.y == q.y) continue;
+        if (samePoint(p, q)) continue;
         result.segments.push_back(surfaceSegment(surfaceOf(p, s.face), surfaceOf(q, s.face)));
     }
     if (!result.segments.empty()) {
@@ -232,8 +205,6 @@ std::string checkGraph(const CutEngine& engine) {
     return "";
 }
 
-bool samePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
 // Vertex ends sit on the canonical point, branch ends on the recorded branch point.
 bool endsAtNodePoint(const CutEngine& engine, int32_t node, Point2d p) {
     if (node <= 3) return samePoint(p, vertexPoint(node));
@@ -252,17 +223,11 @@ bool touchesEdgeUnmarked(const CutStroke& stroke, size_t i) {
 
 }  // namespace
 
-Vec3d surfaceOf(Point2d p, int32_t face) {
-    const Bary b = baryOf(p, face);
-    const Vec3d v0 = kSolidVertices[kFaceVertices[face][0]];
-    const Vec3d v1 = kSolidVertices[kFaceVertices[face][1]];
-    const Vec3d v2 = kSolidVertices[kFaceVertices[face][2]];
-    return add(v0, add(scale(sub(v1, v0), b.s), scale(sub(v2, v0), b.t)));
-}
+Vec3d surfaceOf(Point2d p, int32_t face) { return faceNetToSurface(kSolidVertices, face, p); }
 
 bool inClosedFace(Point2d p, int32_t face, double tolerance) {
-    const Bary b = baryOf(p, face);
-    return b.s >= -tolerance && b.t >= -tolerance && b.s + b.t <= 1.0 + tolerance;
+    const Point2d b = faceCoordinates(face, p);
+    return b.x >= -tolerance && b.y >= -tolerance && b.x + b.y <= 1.0 + tolerance;
 }
 
 std::string checkStrokeShape(const CutStroke& stroke, size_t firstSegment) {

@@ -3,11 +3,7 @@
 #include <string>
 
 #include "engine/cut_engine.h"
-
-// The solid's vertices and the faces' corners, as the picking side lays them out.
-extern const Vec3d kSolidVertices[4];
-extern const int32_t kFaceVertices[4][3];
-extern const Point2d kFaceCorners[4][3];
+#include "engine/solid.h"
 
 // The surface point of net point p read in face f (p may lie on the face's boundary).
 Vec3d surfaceOf(Point2d p, int32_t face);

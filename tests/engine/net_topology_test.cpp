@@ -78,7 +78,7 @@ TEST(NetTopology, SnapToVertexMeasuresInTheEquilateralImage) {
 TEST(NetTopology, LatticeCarriesTheVertices) {
     const Point2d lattice[6] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
     for (int32_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(snapToVertex(lattice[i], 0.001f), latticeVertex[i]);
+        EXPECT_EQ(snapToVertex(lattice[i], 0.001f), kLatticeVertex[i]);
         EXPECT_TRUE(isLatticePoint(lattice[i]));
     }
     for (int32_t v = 0; v < 4; ++v) {

@@ -54,12 +54,9 @@ void checkTwins(const CutEngine& engine, std::vector<std::string>& faults) {
 
 double checkRegionShape(const CutRegion& region, const std::string& at, std::vector<std::string>& faults) {
     const std::vector<Point2d>& outline = region.outline;
-    double twiceArea = 0.0;
+    const double twiceArea = twiceSignedArea(outline);
     for (size_t i = 0; i < outline.size(); ++i) {
-        const Point2d& p = outline[i];
-        const Point2d& q = outline[(i + 1) % outline.size()];
-        twiceArea += p.x * q.y - p.y * q.x;
-        if (p.x == q.x && p.y == q.y) faults.push_back(at + "repeated outline point");
+        if (samePoint(outline[i], outline[(i + 1) % outline.size()])) faults.push_back(at + "repeated outline point");
     }
     if (twiceArea > 0) faults.push_back(at + "outline counter-clockwise");
     double area = 0.0;
@@ -241,10 +238,7 @@ std::string callsAsFixture(const std::vector<EngineCall>& calls) {
 }
 
 double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t) {
-    const Point2d a = outline[t.a];
-    const Point2d b = outline[t.b];
-    const Point2d c = outline[t.c];
-    return 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    return 0.5 * twiceSignedArea(outline[t.a], outline[t.b], outline[t.c]);
 }
 
 std::vector<std::string> checkDevelopment(const CutEngine& engine, const std::string& console) {

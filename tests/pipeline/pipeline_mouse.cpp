@@ -17,6 +17,8 @@
 #include "app/input.h"
 #include "app/picking.h"
 #include "engine/net_topology.h"
+#include "engine/solid.h"
+#include "render/camera.h"
 #include "tests/engine/cut_invariants.h"
 #include "tests/pipeline/development_check.h"
 #include "tests/render/landing_check.h"
@@ -82,27 +84,13 @@ private:
 
     // The pixel over a point of the turned solid, through the camera.
     Pixel pixelOf(Vec3d p) const {
-        const double k = pickEyeDistance * std::tan(pickHalfFieldOfView) / (0.5 * state_.windowHeight);
-        const double toPlane = pickEyeDistance / (pickEyeDistance - p.z);
-        return {static_cast<int>(std::lround(p.x * toPlane / k + 0.5 * state_.windowWidth)),
-                static_cast<int>(std::lround(-p.y * toPlane / k + 0.5 * state_.windowHeight))};
+        const Point2d w = windowPointOf(state_.windowWidth, state_.windowHeight, p);
+        return {static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y))};
     }
 
     // The turned solid's point at net point p of face f.
     Vec3d solidPoint(Point2d p, int32_t f) const {
-        const FaceRecord& face = state_.faces[f];
-        const Point2d a = face.uv[0];
-        const Point2d e1{face.uv[1].x - a.x, face.uv[1].y - a.y};
-        const Point2d e2{face.uv[2].x - a.x, face.uv[2].y - a.y};
-        const Point2d r{p.x - a.x, p.y - a.y};
-        const double det = e1.x * e2.y - e1.y * e2.x;
-        const double s = (r.x * e2.y - r.y * e2.x) / det;
-        const double t = (e1.x * r.y - e1.y * r.x) / det;
-        const Vec3d v0 = state_.rotatedVertices[face.vertex[0]];
-        const Vec3d v1 = state_.rotatedVertices[face.vertex[1]];
-        const Vec3d v2 = state_.rotatedVertices[face.vertex[2]];
-        return {v0.x + s * (v1.x - v0.x) + t * (v2.x - v0.x), v0.y + s * (v1.y - v0.y) + t * (v2.y - v0.y),
-                v0.z + s * (v1.z - v0.z) + t * (v2.z - v0.z)};
+        return faceNetToSurface(state_.rotatedVertices, f, p);
     }
 
     // Near vertex v's pixel, a little towards the middle of the solid's picture.

@@ -142,7 +142,7 @@ TEST(BuildRegions, UncutFaceIsItsClockwiseTriangleWithoutEdges) {
     const CutRegion& r = engine.regions[0];
     EXPECT_EQ(r.face, 2);
     expectPoints(r.outline, {{2, 0}, {1, 0}, {1, 1}});
-    EXPECT_LT(shoelaceSum(r.outline), 0);
+    EXPECT_LT(twiceSignedArea(r.outline), 0);
     ASSERT_EQ(r.triangles.size(), 1u);
     EXPECT_LT(triangleArea(r.outline, r.triangles[0]), 0);
     EXPECT_TRUE(r.edges.empty());
@@ -436,7 +436,7 @@ TEST(FaceBoundaryTable, WalksEachFaceCounterClockwiseOverEveryEdgeTwice) {
             EXPECT_GT(side(a, b, c), 0) << "face " << f << " entry " << k;
             // the edge's points run from this corner to the next in the entry's direction
             const Point2d lowEnd = edgeSortKey(a) < edgeSortKey(b) ? a : b;
-            EXPECT_EQ(e.direction > 0, lowEnd.x == a.x && lowEnd.y == a.y) << "face " << f << " entry " << k;
+            EXPECT_EQ(e.direction > 0, samePoint(lowEnd, a)) << "face " << f << " entry " << k;
         }
     }
     for (int e = 0; e < 6; ++e) {

@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-#include "app/startup.h"
+#include "app/app_state.h"
+#include "render/camera.h"
 #include "developments.h"
 #include "matrix_sink.h"
 #include "render/frame.h"
@@ -45,7 +46,7 @@ void startFrameState() {
     glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    setViewAndCamera(640, 480, 100.0);
+    setViewAndCamera(640, 480, kStartFarPlane);
 }
 
 void fillTexture(Velmar::Texture& t, uint32_t colour) {
@@ -97,7 +98,7 @@ TEST(FirstFrame, HiddenRecutButtonIsNotDrawn) {
 // The frame once every copy has landed, the faces red.
 void drawLandedRed(SceneState& s, const CutEngine& engine) {
     fillTexture(s.faceTextures[0], 0xFF0000FFu);
-    SpreadSchedule schedule = spreadSchedule(spreadLattice(s, engine), 0);
+    SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, engine), 0);
     s.animClock = static_cast<int32_t>(std::lround(3.141592653589793 / 2 * schedule.count / 0.002));
     s.lastTick = 5000;
     drawFrame(s, engine, 5000);
@@ -118,7 +119,7 @@ TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
         drawLandedRed(s, engine);
 
         MatrixSink centre(engine);
-        walkPiece(centre, s, engine, 0.0, 0, 0, slideTransform(s.animClock).shift, 0.4);
+        walkPiece(centre, s.orientation, engine, 0.0, 0, 0, slideTransform(s.animClock).shift, 0.4);
         double cx = 0, cy = 0, cz = 0;
         const std::vector<Vec3d>& outline = centre.drawn[0].outline;
         for (const Vec3d& p : outline) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "render/camera.h"
 #include "render/frame.h"
 #include "render/piece.h"
 #include "render/spread_anim.h"
@@ -43,7 +44,7 @@ void startFrameState() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    setViewAndCamera(kWidth, kHeight, 100.0);
+    setViewAndCamera(kWidth, kHeight, kStartFarPlane);
 }
 
 // Colour that changes across the texture, so that a moved texture coordinate shows (channels

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/solid.h"
 #include "render/spread_anim.h"
 #include "tests/render/matrix_sink.h"
 
@@ -23,11 +24,11 @@ struct CopyRange {
     int32_t count() const { return (2 * nx + 1) * 2 * ny; }
 };
 
-CopyRange checkedCopies(const AppState& state, const CutEngine& engine, LandedCopies copies) {
+CopyRange checkedCopies(const CutEngine& engine, LandedCopies copies) {
     const LatticeSize tiles = tileLattice(engine.tileRange);
     if (copies == LandedCopies::tileRange) return {tiles.nx, tiles.ny};
     if (copies == LandedCopies::spread) {
-        const SpreadSchedule drawn = spreadSchedule(spreadLattice(state, engine), 0);
+        const SpreadSchedule drawn = spreadSchedule(spreadLattice(Quatd{}, engine), 0);
         return {drawn.nx, drawn.ny};
     }
     return {tiles.nx + engine.tileRange[2] - engine.tileRange[0] + 1,
@@ -35,12 +36,12 @@ CopyRange checkedCopies(const AppState& state, const CutEngine& engine, LandedCo
 }
 
 // Every triangle of every landed copy of the lattice, in the plane of the landed copies.
-std::vector<FlatTriangle> landedTriangles(const AppState& state, const CutEngine& engine, CopyRange range) {
+std::vector<FlatTriangle> landedTriangles(const CutEngine& engine, CopyRange range) {
     std::vector<FlatTriangle> all;
     for (int32_t i = -range.nx; i <= range.nx; ++i)
         for (int32_t j = 1 - range.ny; j <= range.ny; ++j) {
             MatrixSink sink(engine);
-            walkPiece(sink, state, engine, 0.0, i, j, {-1.5, 1, 0}, 0.4);
+            walkPiece(sink, Quatd{}, engine, 0.0, i, j, {-1.5, 1, 0}, 0.4);
             for (const DrawnRegion& d : sink.drawn)
                 for (const IndexTriple& t : engine.regions[d.region].triangles) {
                     FlatTriangle f;
@@ -76,9 +77,8 @@ double flatArea(const FlatTriangle& f) {
 }  // namespace
 
 std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies copies) {
-    StartState state;
-    const CopyRange range = checkedCopies(state, engine, copies);
-    std::vector<FlatTriangle> triangles = landedTriangles(state, engine, range);
+    const CopyRange range = checkedCopies(engine, copies);
+    std::vector<FlatTriangle> triangles = landedTriangles(engine, range);
     double total = 0.0;
     for (const FlatTriangle& f : triangles) total += flatArea(f);
     // Each copy is the whole surface: four unit triangles of side 0.4.
@@ -94,7 +94,7 @@ std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies cop
     if (copies == LandedCopies::widened) {
         // Where region 0 of copy (0, 0) lands.
         MatrixSink centre(engine);
-        walkPiece(centre, state, engine, 0.0, 0, 0, {-1.5, 1, 0}, 0.4);
+        walkPiece(centre, Quatd{}, engine, 0.0, 0, 0, {-1.5, 1, 0}, 0.4);
         if (centre.drawn.empty()) return "copy (0, 0) draws nothing";
         double cx = 0, cy = 0;
         for (const Vec3d& p : centre.drawn[0].outline) {
@@ -118,17 +118,15 @@ std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies cop
 }
 
 std::string closingFault(const CutEngine& engine) {
-    StartState state;
     MatrixSink sink(engine);
-    walkPiece(sink, state, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
+    walkPiece(sink, Quatd{}, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
     if (sink.depth() != 1) return "unbalanced matrix stack";
     for (const DrawnRegion& d : sink.drawn) {
-        const FaceRecord& face = state.faces[engine.regions[d.region].face];
+        const int32_t face = engine.regions[d.region].face;
         for (int c = 0; c < 3; ++c) {
-            const Vec3d got = apply4(d.matrix, face.uv[c].x, face.uv[c].y, 0.0);
-            const Vec3d& want = state.solidVertices[face.vertex[c]];
-            const double off = std::sqrt((got.x - want.x) * (got.x - want.x) + (got.y - want.y) * (got.y - want.y) +
-                                         (got.z - want.z) * (got.z - want.z));
+            const Point2d uv = faceNetCorner(face, c);
+            const Vec3d off3 = sub(apply4(d.matrix, uv.x, uv.y, 0.0), kSolidVertices[kFaceVertices[face][c]]);
+            const double off = std::sqrt(dot(off3, off3));
             if (off > 1e-9) return "region " + std::to_string(d.region) + " folds off the solid";
         }
     }

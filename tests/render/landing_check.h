@@ -3,15 +3,7 @@
 // folded back onto the solid.
 #include <string>
 
-#include "app/app_state.h"
 #include "engine/cut_engine.h"
-
-// The state at start-up, with the solid not turned.
-struct StartState : AppState {
-    StartState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
 
 // Which copies of the lattice to land: those of the tile range alone; those the spread draws
 // (the tile range's lattice, widened where the piece reaches further); or as many again as

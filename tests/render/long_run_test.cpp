@@ -15,7 +15,7 @@ constexpr int64_t kTwoTo31 = int64_t(1) << 31;
 // 24.9 days into a development: ten frames of 16 ms carry the clock past 2^31 milliseconds,
 // with the tick count wrapping around 2^32 on the way.
 TEST(LongRun, AnimationClockPassesTwoToThe31) {
-    AppState state;
+    FrameScene state;
     state.animClock = kTwoTo31 - 50;
     state.lastTick = 0xFFFFFFF0u;
     uint32_t tick = state.lastTick;
@@ -50,7 +50,7 @@ TEST(LongRun, AnimationClockPassesTwoToThe31) {
 
 // At a thousand frames a second the hover counter reaches 2^31 in under 25 days.
 TEST(LongRun, HoverPulseCounterPassesTwoToThe31) {
-    AppState state;
+    FrameScene state;
     state.lastHoverVertex = 2;
     state.hoverFrames = kTwoTo31 - 2;
     for (int frame = 0; frame < 4; ++frame) stepHoverPulse(state, 2);

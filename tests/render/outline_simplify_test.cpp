@@ -41,12 +41,12 @@ TEST(OutlineSimplify, StaysWithinToleranceOfTheFullOutline) {
                 nearest = std::fmin(nearest, distanceToSegment(p, small.outline[k], small.outline[(k + 1) % m]));
             EXPECT_LE(nearest, tolerance) << "region " << r;
             for (const Point2d& n : nodes) {
-                if (p.x == n.x && p.y == n.y) {
+                if (samePoint(p, n)) {
                     EXPECT_EQ(nearest, 0.0) << "node dropped, region " << r;
                 }
             }
         }
-        EXPECT_NEAR(shoelaceSum(small.outline), shoelaceSum(full.outline), 4 * tolerance) << "region " << r;
+        EXPECT_NEAR(twiceSignedArea(small.outline), twiceSignedArea(full.outline), 4 * tolerance) << "region " << r;
     }
     EXPECT_LT(after * 5, before) << "the zig-zag strokes' straight runs should shrink to their corners";
 }

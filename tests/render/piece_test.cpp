@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "engine/solid.h"
 #include "matrix_sink.h"
 #include "tests/render/landing_check.h"
 
 namespace {
 
-using TurnedState = StartState;
+// The solid as it starts: not turned.
+const Quatd kUnturned{};
 
 // Net triangle of face f, clockwise.
 std::vector<Point2d> faceTriangle(int f) {
@@ -32,32 +34,29 @@ void rootWithThreeFlaps(CutEngine& engine) {
 }
 
 TEST(Piece, NothingWithoutRegions) {
-    TurnedState state;
     CutEngine engine;
     MatrixSink sink(engine);
-    walkPiece(sink, state, engine, 0.3, 1, 2, {0, 0, 0}, 1.0);
+    walkPiece(sink, kUnturned, engine, 0.3, 1, 2, {0, 0, 0}, 1.0);
     EXPECT_TRUE(sink.drawn.empty());
     EXPECT_EQ(sink.depth(), 1u);
 }
 
 TEST(Piece, ClosesUpOntoTheSolid) {
-    TurnedState state;
     CutEngine engine;
     rootWithThreeFlaps(engine);
     MatrixSink sink(engine);
-    walkPiece(sink, state, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
+    walkPiece(sink, kUnturned, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
     ASSERT_EQ(sink.drawn.size(), 4u);
     EXPECT_EQ(closingFault(engine), "");
 }
 
 TEST(Piece, FlatCopyLiesInTheLatticePlane) {
-    TurnedState state;
     CutEngine engine;
     rootWithThreeFlaps(engine);
     const double planeZ = -3.0 + std::sqrt(1.0 / 3.0);
     for (int j : {0, 1, -1, 2}) {
         MatrixSink sink(engine);
-        walkPiece(sink, state, engine, 0.0, 1, j, {-1.5, 1, 0}, 0.4);
+        walkPiece(sink, kUnturned, engine, 0.0, 1, j, {-1.5, 1, 0}, 0.4);
         ASSERT_EQ(sink.drawn.size(), 4u);
         for (const DrawnRegion& d : sink.drawn)
             for (const Vec3d& p : d.outline) EXPECT_NEAR(p.z, planeZ, 1e-12);
@@ -65,19 +64,18 @@ TEST(Piece, FlatCopyLiesInTheLatticePlane) {
     // Even rows: the root's net corner (0, 0) sits at the copy's lattice translation plus
     // the root triangle's own offset; two columns apart are 0.8 apart.
     MatrixSink a(engine), b(engine);
-    walkPiece(a, state, engine, 0.0, 0, 2, {0, 0, 0}, 1.0);
-    walkPiece(b, state, engine, 0.0, 1, 2, {0, 0, 0}, 1.0);
+    walkPiece(a, kUnturned, engine, 0.0, 0, 2, {0, 0, 0}, 1.0);
+    walkPiece(b, kUnturned, engine, 0.0, 1, 2, {0, 0, 0}, 1.0);
     EXPECT_NEAR(b.drawn[0].outline[0].x - a.drawn[0].outline[0].x, 0.8, 1e-12);
     EXPECT_NEAR(b.drawn[0].outline[0].y - a.drawn[0].outline[0].y, 0.0, 1e-12);
 }
 
 TEST(Piece, OddRowIsHalfTurnAboutTheRootCorner) {
-    TurnedState state;
     CutEngine engine;
     rootWithThreeFlaps(engine);
     MatrixSink even(engine), odd(engine);
-    walkPiece(even, state, engine, 0.0, 0, 0, {0, 0, 0}, 1.0);
-    walkPiece(odd, state, engine, 0.0, 0, 1, {0, 0, 0}, 1.0);
+    walkPiece(even, kUnturned, engine, 0.0, 0, 0, {0, 0, 0}, 1.0);
+    walkPiece(odd, kUnturned, engine, 0.0, 0, 1, {0, 0, 0}, 1.0);
     const double cx = 0.2, cy = -0.2 * std::sqrt(3.0) / 3.0;
     for (size_t r = 0; r < even.drawn.size(); ++r)
         for (size_t k = 0; k < even.drawn[r].outline.size(); ++k) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/startup.h"
+#include "render/camera.h"
 #include "render/strokes.h"
 #include "tests/engine/draw_helpers.h"
 
@@ -25,7 +26,7 @@ struct RingState : AppState {
 
 void startDrawing() {
     glViewport(0, 0, 640, 480);
-    setViewAndCamera(640, 480, 100.0);
+    setViewAndCamera(640, 480, kStartFarPlane);
     glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -153,20 +154,20 @@ TEST(StrokesAndRings, ColoursAndRadiiAsDrawn) {
     ASSERT_EQ(engine.currentStroke.points.size(), 2u);
     startDrawing();
     drawStrokes(s, engine);
-    expectColour(pixelOf(netToSurface(s, {0.1, 0.25})), {255, 51, 51}, "stroke being drawn");
-    expectColour(pixelOf(netToSurface(s, {0.25, 0.1})), {153, 204, 204}, "blocked finished stroke");
-    expectColour(pixelOf(netToSurface(s, {0.25, 0.95})), {102, 102, 102}, "finished stroke");
+    expectColour(pixelOf(netToSurface(s.rotatedVertices, {0.1, 0.25})), {255, 51, 51}, "stroke being drawn");
+    expectColour(pixelOf(netToSurface(s.rotatedVertices, {0.25, 0.1})), {153, 204, 204}, "blocked finished stroke");
+    expectColour(pixelOf(netToSurface(s.rotatedVertices, {0.25, 0.95})), {102, 102, 102}, "finished stroke");
     engine.currentStroke.clearStroke();
     startDrawing();
     drawStrokes(s, engine);
-    expectColour(pixelOf(netToSurface(s, {0.25, 0.1})), {102, 102, 102}, "no stroke drawn: grey");
+    expectColour(pixelOf(netToSurface(s.rotatedVertices, {0.25, 0.1})), {102, 102, 102}, "no stroke drawn: grey");
 }
 
 TEST(StrokesAndRings, NetToSurfaceOfTheEdgeMidpoint) {
     RingState s;
     // (0.5, 0) in face 0 and (1.5, 0) in face 2 both carry the midpoint of vertices 0 and 1.
     for (Point2d p : {Point2d{0.5, 0}, Point2d{1.5, 0}}) {
-        Vec3d v = netToSurface(s, p);
+        Vec3d v = netToSurface(s.rotatedVertices, p);
         EXPECT_NEAR(v.x, 0.0, 1e-12) << p.x;
         EXPECT_NEAR(v.y, 1.0, 1e-12) << p.x;
         EXPECT_NEAR(v.z, 0.0, 1e-12) << p.x;

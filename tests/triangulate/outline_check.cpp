@@ -7,16 +7,12 @@
 
 namespace {
 
-double twiceArea(Point2d a, Point2d b, Point2d c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
 // Winding number of the outline around p (p on no edge).
 int windingAround(const std::vector<Point2d>& outline, Point2d p) {
     int winding = 0;
     for (size_t i = 0; i < outline.size(); ++i) {
         const Point2d a = outline[i], b = outline[(i + 1) % outline.size()];
-        const double side = twiceArea(a, b, p);
+        const double side = twiceSignedArea(a, b, p);
         if (a.y <= p.y && b.y > p.y && side > 0) ++winding;
         if (a.y > p.y && b.y <= p.y && side < 0) --winding;
     }
@@ -37,15 +33,6 @@ std::vector<IndexPair> outlineEdges(size_t n) {
     return edges;
 }
 
-double twiceOutlineArea(const std::vector<Point2d>& outline) {
-    double sum = 0.0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Point2d p = outline[i], q = outline[(i + 1) % outline.size()];
-        sum += p.x * q.y - p.y * q.x;
-    }
-    return sum;
-}
-
 std::string outlineTilingFault(const std::vector<Point2d>& outline,
                                const std::vector<IndexTriple>& triangles) {
     const size_t n = outline.size();
@@ -60,7 +47,7 @@ std::string outlineTilingFault(const std::vector<Point2d>& outline,
         for (const int32_t k : {t.a, t.b, t.c}) {
             if (k < 0 || size_t(k) >= n) return describe("index out of range in triangle", i);
         }
-        const double twice = twiceArea(outline[t.a], outline[t.b], outline[t.c]);
+        const double twice = twiceSignedArea(outline[t.a], outline[t.b], outline[t.c]);
         if (!(twice < 0)) return describe("not clockwise or degenerate: triangle", i);
         area += twice;
         used.insert(used.end(), {{t.a, t.b}, {t.b, t.c}, {t.c, t.a}});
@@ -80,7 +67,7 @@ std::string outlineTilingFault(const std::vector<Point2d>& outline,
             return "inner edge not shared by exactly two triangles";
         }
     }
-    const double outlineArea = twiceOutlineArea(outline);
+    const double outlineArea = twiceSignedArea(outline);
     if (std::fabs(area - outlineArea) > 1e-9 * std::fabs(outlineArea)) return "area differs";
     const size_t step = triangles.size() > 400 ? triangles.size() / 200 : 1;
     for (size_t i = 0; i < triangles.size(); i += step) {

@@ -8,9 +8,6 @@
 
 std::vector<IndexPair> outlineEdges(size_t n);
 
-// Twice the shoelace area; negative for a clockwise outline.
-double twiceOutlineArea(const std::vector<Point2d>& outline);
-
 // Empty when the triangles tile the outline: n - 2 of them, each clockwise with nonzero area,
 // every outline edge present in its direction, every other edge used once each way, total area
 // equal to the outline's, and no triangle's centre outside it. Otherwise what is wrong.

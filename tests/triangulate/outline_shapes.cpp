@@ -87,7 +87,7 @@ std::vector<Point2d> cornersBetween(Point2d from, Point2d to, bool forwards) {
 }  // namespace
 
 void makeClockwise(std::vector<Point2d>& outline) {
-    if (twiceOutlineArea(outline) > 0) std::reverse(outline.begin(), outline.end());
+    if (twiceSignedArea(outline) > 0) std::reverse(outline.begin(), outline.end());
 }
 
 std::vector<Point2d> starOutline(size_t n, bool spiky, ShapeRandom& random) {

@@ -102,7 +102,7 @@ TEST(TriangulationProperty, EveryOutlineIsTiledCompletely) {
     for (uint64_t seed = base; seed < base + 240; ++seed) {
         const Shape shape = randomShape(seed, seed % 4 == 0 ? 2000 : 300);
         SCOPED_TRACE(describe(seed, shape));
-        ASSERT_LT(twiceOutlineArea(shape.outline), 0);
+        ASSERT_LT(twiceSignedArea(shape.outline), 0);
         const std::vector<IndexPair> edges = outlineEdges(shape.outline.size());
         Triangles triangles;
         ConstrainedDelaunay(shape.outline, edges, triangles);
