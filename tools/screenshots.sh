@@ -2,10 +2,12 @@
 # Pictures for the README, taken from the real program under a virtual X server: the solid
 # with a cut being drawn, copies in flight, and the landed spread.
 # Usage: tools/screenshots.sh [build-dir] [output-dir]
+# Without an output folder the pictures go to a new temporary folder, so the README's own pictures
+# change only when asked: tools/screenshots.sh build docs/images
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
-out="${2:-$here/docs/images}"
+out="${2:-$(mktemp -d -t quorlin-pictures.XXXXXX)}"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$out"
