@@ -10,6 +10,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/capture_geometry.h"
 #include "engine/net_topology.h"
 
 using nlohmann::json;
@@ -121,18 +122,42 @@ double nudged(double v, int steps) {
     return v;
 }
 
+// v > 0 moved by n representable doubles, staying within (0, 2]: the bits of a positive
+// double count its steps.
+double stepsAway(double v, int64_t n) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const double top = 2.0;
+    int64_t topBits = 0;
+    std::memcpy(&topBits, &top, sizeof topBits);
+    bits = std::clamp<int64_t>(bits + n, 1, topBits);
+    double moved = 0.0;
+    std::memcpy(&moved, &bits, sizeof moved);
+    return moved;
+}
+
 bool nearPoint(Point2d a, Point2d b) {
     return std::fabs(a.x - b.x) <= kEndTolerance && std::fabs(a.y - b.y) <= kEndTolerance;
 }
 
+// Strokes with, for each point, whether it may be missing from the stroke as drawn: a branch
+// node on a stroke's segment, put there by a later stroke, unless it lies off the segment
+// between its neighbours (then it was a point of the stroke, and the branch was made on it).
+struct MarkedStroke {
+    StrokePoints points;
+    std::vector<bool> optional;
+};
+
+MarkedStroke unmarked(const StrokePoints& points) { return {points, std::vector<bool>(points.size(), false)}; }
+
 // One stroke as it was drawn, and the finished strokes right after it was.
 struct DrawStep {
-    StrokePoints drawn;
+    MarkedStroke drawn;
     bool endsOnStroke = false;
     // For a stroke that ran into another one: the ends of the segment it met.
     Point2d metFrom;
     Point2d metTo;
-    std::vector<StrokePoints> after;
+    std::vector<MarkedStroke> after;
     size_t fileIndex = 0;
 };
 
@@ -156,26 +181,34 @@ int64_t splitPartnerOfLast(const std::vector<StrokePoints>& list) {
 // Undoes the strokes from the last one back: each step either appended a stroke ending at a
 // vertex, or split a stroke in two and appended its second part and the stroke that ran into it.
 std::vector<DrawStep> drawingHistory(const std::vector<StrokePoints>& strokes) {
-    std::vector<StrokePoints> list = strokes;
+    std::vector<MarkedStroke> list;
+    for (const StrokePoints& points : strokes) list.push_back(unmarked(points));
     std::vector<size_t> origin(strokes.size());
     for (size_t i = 0; i < origin.size(); ++i) origin[i] = i;
+    std::vector<StrokePoints> plain = strokes;
     std::vector<DrawStep> steps;
     while (!list.empty()) {
         DrawStep step;
         step.after = list;
         step.drawn = list.back();
         step.fileIndex = origin.back();
-        const int64_t partner = splitPartnerOfLast(list);
+        const int64_t partner = splitPartnerOfLast(plain);
         list.pop_back();
+        plain.pop_back();
         origin.pop_back();
         if (partner >= 0) {
             step.endsOnStroke = true;
-            StrokePoints& first = list[static_cast<size_t>(partner)];
-            first.pop_back();
-            step.metFrom = first.back();
-            step.metTo = list.back()[1];
-            first.insert(first.end(), list.back().begin() + 1, list.back().end());
+            MarkedStroke& first = list[static_cast<size_t>(partner)];
+            const MarkedStroke& second = list.back();
+            const Point2d node = first.points.back();
+            step.metFrom = first.points[first.points.size() - 2];
+            step.metTo = second.points[1];
+            first.optional.back() = capture::segmentDistance(node, step.metFrom, step.metTo) <= capture::kRounding;
+            first.points.insert(first.points.end(), second.points.begin() + 1, second.points.end());
+            first.optional.insert(first.optional.end(), second.optional.begin() + 1, second.optional.end());
+            plain[static_cast<size_t>(partner)] = first.points;
             list.pop_back();
+            plain.pop_back();
             origin.pop_back();
         }
         steps.push_back(std::move(step));
@@ -195,15 +228,26 @@ StrokePoints mouseSamples(const StrokePoints& stroke) {
     return samples;
 }
 
-bool strokesMatch(const CutEngine& engine, const std::vector<StrokePoints>& expected, bool exact) {
+// The same points, where those that may be missing may be missing.
+bool sameStroke(const std::vector<Point2d>& got, const MarkedStroke& want) {
+    size_t i = 0;
+    for (size_t j = 0; j < want.points.size(); ++j) {
+        if (i < got.size() && samePoint(got[i], want.points[j])) {
+            ++i;
+        } else if (!want.optional[j]) {
+            return false;
+        }
+    }
+    return i == got.size();
+}
+
+bool strokesMatch(const CutEngine& engine, const std::vector<MarkedStroke>& expected, bool exact) {
     if (!engine.currentStroke.points.empty() || engine.strokes.size() != expected.size()) return false;
     for (size_t i = 0; i < expected.size(); ++i) {
         const std::vector<Point2d>& got = engine.strokes[i].points;
-        const StrokePoints& want = expected[i];
-        if (exact) {
-            if (got.size() != want.size() || !std::equal(got.begin(), got.end(), want.begin(), samePoint))
-                return false;
-        } else if (!nearPoint(got.front(), want.front()) || !nearPoint(got.back(), want.back())) {
+        const StrokePoints& want = expected[i].points;
+        if (exact ? !sameStroke(got, expected[i])
+                  : !nearPoint(got.front(), want.front()) || !nearPoint(got.back(), want.back())) {
             return false;
         }
     }
@@ -217,8 +261,9 @@ bool strokesMatch(const CutEngine& engine, const std::vector<StrokePoints>& expe
 // until one gives back the stored points exactly.
 class MouseBeyondMeeting {
 public:
-    MouseBeyondMeeting(const DrawStep& step, Point2d lastSample) : step(step), from(lastSample) {
-        const StrokePoints& s = step.drawn;
+    MouseBeyondMeeting(const DrawStep& step, const StrokePoints& drawn, Point2d lastSample)
+        : step(step), drawn(drawn), from(lastSample) {
+        const StrokePoints& s = drawn;
         const size_t n = s.size();
         crosses = n >= 4 && segmentOnNetLine(s[n - 2], s[n - 2]) && segmentOnNetLine(s[n - 3], s[n - 3]);
         aims = {s[n - 2]};
@@ -228,7 +273,7 @@ public:
     // The candidate positions: those that give the stored points back, and a few along the
     // line for strokes written by hand.
     StrokePoints candidates(int nudges, bool exactOnly) const {
-        const Point2d h = step.drawn.back();
+        const Point2d h = drawn.back();
         StrokePoints found;
         for (const Point2d& aim : aims) {
             for (int i = kReachSteps; i >= 0 && found.size() < kEnough; --i) {
@@ -245,12 +290,121 @@ public:
         return found;
     }
 
+    // Positions found to the last bit, for a meeting close to where the move crossed an edge
+    // near a vertex: there the mouse had little room, and the meeting point moves by many
+    // rounding steps for one step of the mouse. For positions beyond h, one coordinate is
+    // moved by a few whole steps and the other is bisected, over its representable values, to
+    // where the line from the move's start passes over h; the values around it are tried.
+    StrokePoints fineCandidates() const {
+        const Point2d a = crosses ? drawn[drawn.size() - 2] : from;
+        long double hx, hy;
+        onMetLine(hx, hy);
+        const long double ax = hx - a.x;
+        const long double ay = hy - a.y;
+        const auto side = [&](Point2d q) {
+            const long double c = (q.x - static_cast<long double>(a.x)) * ay - (q.y - static_cast<long double>(a.y)) * ax;
+            return c > 0.0L ? 1 : (c < 0.0L ? -1 : 0);
+        };
+        std::vector<long double> reach;
+        long double meeting = 0.0L;
+        if (linesMeet(meeting)) reach.push_back(meeting);
+        for (int e = kFineNear; e <= kFineFar; ++e) reach.push_back(std::pow(2.0L, 0.5L * e));
+        StrokePoints found;
+        for (const long double k : reach) {
+            if (found.size() >= kEnough) break;
+            const Point2d base{static_cast<double>(hx + k * ax), static_cast<double>(hy + k * ay)};
+            if (!inNet(base) || base.x <= 0.0 || base.y <= 0.0) continue;
+            for (int fine = 0; fine < 2; ++fine) {
+                for (int turn = -kTurns; turn <= kTurns && found.size() < kEnough; ++turn) {
+                    const auto at = [&](int64_t i) {
+                        return fine == 0 ? Point2d{stepsAway(base.x, i), stepsAway(base.y, turn)}
+                                         : Point2d{stepsAway(base.x, turn), stepsAway(base.y, i)};
+                    };
+                    int64_t lo = -kFineReach;
+                    int64_t hi = kFineReach;
+                    const int sideLo = side(at(lo));
+                    if (sideLo == 0 || sideLo == side(at(hi))) continue;
+                    while (hi - lo > 1) {
+                        const int64_t mid = lo + (hi - lo) / 2;
+                        (side(at(mid)) == sideLo ? lo : hi) = mid;
+                    }
+                    for (int64_t i = lo - kFineWindow; i <= lo + kFineWindow; ++i) {
+                        const Point2d q = at(i);
+                        if (inNet(q) && givesBack(q)) found.push_back(q);
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
 private:
+    // A point of an edge as the capture computed it: the coordinate with the finer rounding
+    // steps is taken as it is, the other from the edge's line.
+    static void onEdgeLine(Point2d p, long double& x, long double& y) {
+        x = p.x;
+        y = p.y;
+        const double c = std::round(p.x + p.y);
+        if (std::fabs(p.x + p.y - c) > 1e-9 || p.x == std::round(p.x) || p.y == std::round(p.y)) return;
+        if (std::fabs(p.x) < std::fabs(p.y)) {
+            y = c - x;
+        } else {
+            x = c - y;
+        }
+    }
+
+    // h as the capture computed it on the met segment, before its coarser coordinate was
+    // rounded: that coordinate is taken from the segment's line.
+    void onMetLine(long double& x, long double& y) const {
+        const Point2d h = drawn.back();
+        x = h.x;
+        y = h.y;
+        const long double dx = static_cast<long double>(step.metTo.x) - step.metFrom.x;
+        const long double dy = static_cast<long double>(step.metTo.y) - step.metFrom.y;
+        if (std::fabs(h.x) < std::fabs(h.y) && dx != 0.0L) {
+            y = step.metFrom.y + (x - step.metFrom.x) * dy / dx;
+        } else if (std::fabs(h.x) >= std::fabs(h.y) && dy != 0.0L) {
+            x = step.metFrom.x + (y - step.metFrom.y) * dx / dy;
+        }
+    }
+
+    // After an edge crossing the mouse lay on two lines at once: the line from the last sample
+    // through the crossing (carried over the edge), and the line from the crossing's copy
+    // through h. Where they meet, as a multiple k of h minus the copy beyond h.
+    bool linesMeet(long double& k) const {
+        if (!crosses) return false;
+        const size_t n = drawn.size();
+        long double px, py, qx, qy;
+        onEdgeLine(drawn[n - 3], px, py);
+        onEdgeLine(drawn[n - 2], qx, qy);
+        const Point2d q = drawn[n - 2];
+        long double hx, hy;
+        onMetLine(hx, hy);
+        const long double ex = hx - q.x;
+        const long double ey = hy - q.y;
+        long double dx = px - from.x;
+        long double dy = py - from.y;
+        // A glued edge turns the line half round.
+        if (dx * ex + dy * ey < 0.0L) {
+            dx = -dx;
+            dy = -dy;
+        }
+        const long double turn = ex * dy - ey * dx;
+        if (turn == 0.0L) return false;
+        k = ((qx - q.x) * dy - (qy - q.y) * dx) / turn - 1.0L;
+        return std::isfinite(static_cast<double>(k)) && k > 0.0L;
+    }
+
+    static const int kFineNear = -40;
+    static const int kFineFar = 6;
+    static const int kTurns = 12;
+    static const int64_t kFineReach = int64_t{1} << 44;
+    static const int64_t kFineWindow = 48;
     static const int kReachSteps = 200;
     static const size_t kEnough = 40;
 
     bool givesBack(Point2d p) const {
-        const StrokePoints& s = step.drawn;
+        const StrokePoints& s = drawn;
         const size_t n = s.size();
         Point2d a = from;
         if (crosses) {
@@ -266,21 +420,31 @@ private:
     }
 
     const DrawStep& step;
+    const StrokePoints& drawn;
     Point2d from;
     // The mouse moved away from the last stored point before h, or from the last sample.
     StrokePoints aims;
     bool crosses = false;
 };
 
-// Draws one step into `engine`; false with `problem` when the capture does not give it back.
-bool drawStep(CutEngine& engine, const DrawStep& step, std::string& problem) {
+// The nearest drawing found so far of a step that no attempt gave back exactly.
+struct NearDrawing {
+    bool found = false;
+    CutEngine engine;
+};
+
+// Draws one step into `engine` with the stroke drawn as `drawn`; false with `problem` when
+// the capture does not give the strokes back exactly.
+bool drawStepAs(CutEngine& engine, const DrawStep& step, const StrokePoints& drawn, NearDrawing& near,
+                std::string& problem) {
     const std::string name = "stroke " + std::to_string(step.fileIndex + 1);
-    const StrokePoints samples = mouseSamples(step.drawn);
+    const StrokePoints samples = mouseSamples(drawn);
+    CutEngine start = engine;
     // The last sample of a stroke ending on another stroke is the meeting point, which the
     // capture computes itself; a stroke ending at a vertex may have reached it by the release.
     const size_t fed = samples.size() - 1;
     for (size_t i = 0; i < fed; ++i) {
-        const int32_t result = engine.addStrokePoint(samples[i]);
+        const int32_t result = start.addStrokePoint(samples[i]);
         if (result != 1) {
             problem = "the stroke capture " +
                       std::string(result == 2 ? "ends " + name + " early on another stroke"
@@ -291,40 +455,71 @@ bool drawStep(CutEngine& engine, const DrawStep& step, std::string& problem) {
     }
     // The first attempt that gives the strokes back exactly wins; a stroke written by hand,
     // which the capture redraws with its own crossings, takes the first that ends right.
-    bool haveNear = false;
-    CutEngine nearest;
     const auto attempt = [&](const Point2d* last) {
-        CutEngine e = engine;
+        CutEngine e = start;
         if (!(last && e.addStrokePoint(*last) == 2) && !e.currentStroke.points.empty()) e.finishStroke();
         if (strokesMatch(e, step.after, true)) {
             engine = std::move(e);
             return true;
         }
-        if (!haveNear && strokesMatch(e, step.after, false)) {
-            nearest = std::move(e);
-            haveNear = true;
+        if (!near.found && strokesMatch(e, step.after, false)) {
+            near.engine = std::move(e);
+            near.found = true;
         }
         return false;
     };
     if (step.endsOnStroke) {
-        if (attempt(&step.drawn.back()) || attempt(nullptr)) return true;
+        if (attempt(&drawn.back()) || attempt(nullptr)) return true;
         // Rarely no position near the line gives the point back; a wider search, only then.
-        const MouseBeyondMeeting mouse(step, samples[fed - 1]);
+        const MouseBeyondMeeting mouse(step, drawn, samples[fed - 1]);
         for (const Point2d& p : mouse.candidates(kNudges, false)) {
             if (attempt(&p)) return true;
         }
         for (const Point2d& p : mouse.candidates(kWideNudges, true)) {
             if (attempt(&p)) return true;
         }
+        for (const Point2d& p : mouse.fineCandidates()) {
+            if (attempt(&p)) return true;
+        }
     } else if (attempt(&samples.back()) || attempt(nullptr)) {
-        return true;
-    }
-    if (haveNear) {
-        engine = std::move(nearest);
         return true;
     }
     problem = "the stroke capture refuses " + name + " (drawn again it does not end " +
               (step.endsOnStroke ? "where it meets the stroke it joins)" : "at a vertex the cut allows)");
+    return false;
+}
+
+// Draws one step into `engine`, trying the stroke without and with each of its branch nodes
+// that may not have been its own points; false with `problem` when none gives it back.
+// A cut has at most two branch nodes, so at most two points that may be missing.
+const size_t kMaxOptional = 2;
+
+size_t optionalCount(const MarkedStroke& stroke) {
+    return std::min<size_t>(std::count(stroke.optional.begin(), stroke.optional.end(), true), kMaxOptional);
+}
+
+// The stroke with the points that may be missing kept where bit i of `keep` is set.
+StrokePoints chosenPoints(const MarkedStroke& stroke, size_t keep) {
+    StrokePoints points;
+    for (size_t i = 0, o = 0; i < stroke.points.size(); ++i) {
+        if (stroke.optional[i] && !((keep >> o++) & 1)) continue;
+        points.push_back(stroke.points[i]);
+    }
+    return points;
+}
+
+bool drawStep(CutEngine& engine, const DrawStep& step, std::string& problem) {
+    NearDrawing near;
+    std::string firstProblem;
+    for (size_t keep = 0; keep < (size_t{1} << optionalCount(step.drawn)); ++keep) {
+        if (drawStepAs(engine, step, chosenPoints(step.drawn, keep), near, problem)) return true;
+        if (keep == 0) firstProblem = problem;
+    }
+    if (near.found) {
+        engine = std::move(near.engine);
+        return true;
+    }
+    problem = firstProblem;
     return false;
 }
 
@@ -365,8 +560,34 @@ bool parseCutText(const std::string& text, std::vector<StrokePoints>& strokes, s
 }
 
 bool replayCut(const std::vector<StrokePoints>& strokes, CutEngine& engine, std::string& problem) {
+    const std::vector<DrawStep> steps = drawingHistory(strokes);
+    // Whether a branch node was a point of its stroke may show only when a later stroke is
+    // drawn: every choice is tried until one gives every stroke back exactly.
+    size_t optional = 0;
+    for (const DrawStep& step : steps) optional += optionalCount(step.drawn);
+    optional = std::min(optional, 2 * kMaxOptional);
+    for (size_t choice = 0; choice < (size_t{1} << optional); ++choice) {
+        CutEngine drawn;
+        size_t bit = 0;
+        bool exact = true;
+        for (const DrawStep& step : steps) {
+            const size_t count = optionalCount(step.drawn);
+            const size_t keep = bit < optional ? (choice >> bit) & ((size_t{1} << count) - 1) : 0;
+            bit += count;
+            NearDrawing near;
+            if (!drawStepAs(drawn, step, chosenPoints(step.drawn, keep), near, problem)) {
+                exact = false;
+                break;
+            }
+        }
+        if (exact) {
+            engine = std::move(drawn);
+            return true;
+        }
+    }
+    // A file written by hand: each stroke is drawn as near as the capture draws it.
     CutEngine drawn;
-    for (const DrawStep& step : drawingHistory(strokes)) {
+    for (const DrawStep& step : steps) {
         if (!drawStep(drawn, step, problem)) return false;
     }
     engine = std::move(drawn);

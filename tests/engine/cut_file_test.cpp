@@ -6,15 +6,30 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "tests/pipeline/development_check.h"
 #include "tests/pipeline/user_cuts.h"
 
 namespace {
 
-const uint32_t kSeed = 20261216;
-const int kCutCount = 150;
+// QUORLIN_CUT_SEED runs one seed instead of these, QUORLIN_CUT_CUTS sets the cuts per seed.
+const uint32_t kSeeds[] = {20261216, 7, 4};
+const int kCutCount = 60;
+
+std::vector<uint32_t> seeds() {
+    const char* text = std::getenv("QUORLIN_CUT_SEED");
+    if (text) return {static_cast<uint32_t>(std::strtoul(text, nullptr, 10))};
+    return {std::begin(kSeeds), std::end(kSeeds)};
+}
+
+int cutsPerSeed() {
+    const char* text = std::getenv("QUORLIN_CUT_CUTS");
+    const int n = text ? std::atoi(text) : kCutCount;
+    return n > 0 ? n : kCutCount;
+}
 
 std::string developmentReport(CutEngine& engine) {
     ConsoleCapture capture;
@@ -22,35 +37,50 @@ std::string developmentReport(CutEngine& engine) {
     return capture.text();
 }
 
+// Saves the engine's cut, loads it and checks that it comes back exactly, with the same report.
+void expectRoundTrip(CutEngine& drawn, const std::string& where) {
+    const std::string text = cutFileText(drawn);
+    CutEngine loaded;
+    std::string problem;
+    ASSERT_TRUE(loadCutText(text, loaded, problem)) << where << ": " << problem << "\n" << text;
+    ASSERT_EQ(cutFileText(loaded), text) << where;
+    EXPECT_EQ(developmentReport(loaded), developmentReport(drawn)) << where;
+}
+
 TEST(CutFile, RandomCutsComeBackAsTheSameStrokesAndReport) {
-    std::mt19937 rng(kSeed);
-    int checked = 0;
-    int branched = 0;
-    int exact = 0;
-    for (int c = 0; c < kCutCount; ++c) {
-        CutEngine drawn;
-        if (drawRandomCut(drawn, rng).empty()) continue;
-        const std::string text = cutFileText(drawn);
-        CutEngine loaded;
-        std::string problem;
-        ASSERT_TRUE(loadCutText(text, loaded, problem)) << "seed " << kSeed << ", cut " << c << ": " << problem
-                                                         << "\n" << text;
-        ++checked;
-        branched += drawn.branchCount > 0;
-        // A meeting point of two strokes is found again from a guessed mouse position; rarely
-        // no guess gives it back to the last bit, and the stroke is drawn with its ends in place.
-        if (cutFileText(loaded) != text) {
-            std::printf("seed %u, cut %d: a stroke came back slightly different\n%s", kSeed, c, text.c_str());
-            continue;
+    const int cuts = cutsPerSeed();
+    for (const uint32_t seed : seeds()) {
+        std::mt19937 rng(seed);
+        int checked = 0;
+        int branched = 0;
+        for (int c = 0; c < cuts; ++c) {
+            CutEngine drawn;
+            if (drawRandomCut(drawn, rng).empty()) continue;
+            expectRoundTrip(drawn, "seed " + std::to_string(seed) + ", cut " + std::to_string(c));
+            if (testing::Test::HasFatalFailure()) return;
+            ++checked;
+            branched += drawn.branchCount > 0;
         }
-        ++exact;
-        EXPECT_EQ(developmentReport(loaded), developmentReport(drawn)) << "seed " << kSeed << ", cut " << c;
+        std::printf("seed %u: %d cuts saved and loaded exactly, %d with branch nodes\n", seed, checked, branched);
+        EXPECT_GT(checked, cuts * 8 / 10);
+        EXPECT_GT(branched, checked / 5);
     }
-    std::printf("seed %u: %d cuts saved and loaded, %d with branch nodes, %d exactly\n", kSeed, checked, branched,
-                exact);
-    EXPECT_GT(checked, kCutCount * 8 / 10);
-    EXPECT_GT(branched, checked / 5);
-    EXPECT_GE(exact * 100, checked * 99);
+}
+
+// Cuts from the generator above that once came back with a meeting point a few rounding
+// steps off: strokes meeting just past an edge crossing near a vertex, and a branch made on
+// a point of a stroke that a later stroke ran into.
+TEST(CutFile, CutsMeetingNearVerticesComeBackExactly) {
+    const char* const names[] = {"branch-on-own-point-past-edge-near-vertex", "meeting-past-edge-near-vertex",
+                                 "two-branches-past-edge-near-vertex", "meeting-near-bottom-edge"};
+    for (const char* name : names) {
+        const std::string path = std::string(QUORLIN_CUT_FIXTURE_DIR) + "/" + name + ".json";
+        CutEngine engine;
+        std::string message;
+        ASSERT_TRUE(loadCutFile(path, engine, message)) << message;
+        EXPECT_EQ(cutFileText(engine), readTextFile(path)) << path;
+        expectRoundTrip(engine, path);
+    }
 }
 
 TEST(CutFile, TextHasTheAgreedShape) {

@@ -16,6 +16,7 @@
 
 #include "app/input.h"
 #include "app/picking.h"
+#include "engine/cut_file.h"
 #include "engine/net_topology.h"
 #include "engine/solid.h"
 #include "render/camera.h"
@@ -60,6 +61,8 @@ public:
             if (!cut.empty()) return report("cut: " + cut);
         }
         tally.revisits += revisits_;
+        const std::string saved = roundTripFault();
+        if (!saved.empty()) return report("cut file: " + saved);
         if (engine_.regions.empty()) return "";
         tally.developed += 1;
         tally.branched += engine_.branchCount > 0;
@@ -74,6 +77,16 @@ public:
     }
 
 private:
+    // The finished strokes saved and loaded again must come back exactly.
+    std::string roundTripFault() const {
+        const std::string text = cutFileText(engine_);
+        CutEngine loaded;
+        std::string problem;
+        if (!loadCutText(text, loaded, problem)) return "does not load: " + problem + "\n" + text;
+        if (cutFileText(loaded) != text) return "comes back different:\n" + text + "as\n" + cutFileText(loaded);
+        return "";
+    }
+
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
     bool chance(double p) { return uniform(0.0, 1.0) < p; }
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
