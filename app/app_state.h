@@ -14,7 +14,9 @@ struct FaceRecord {
     Point2d uv[3];      // net coordinates of the same corners
 };
 
-enum ButtonIndex { RecutButton = 0, ResetButton = 1, TextureButton = 2 };
+enum class ButtonIndex { recut = 0, reset = 1, texture = 2 };
+// A button's place in the buttons array.
+constexpr int buttonSlot(ButtonIndex button) { return static_cast<int>(button); }
 
 // A message for the bottom of the window and the tick at which it was given.
 struct StatusLine {

@@ -48,7 +48,7 @@ void onReshape(int width, int height) {
 void onMotion(int x, int y) { handleMotion(appState, cutEngine, x, y); }
 
 void onMouse(int button, int state, int x, int y) {
-    handleMouse(appState, cutEngine, button, state, x, y);
+    handleMouse(appState, cutEngine, static_cast<MouseButton>(button), static_cast<MouseState>(state), x, y);
 }
 
 namespace {
@@ -82,7 +82,7 @@ void onKeyboard(unsigned char key, int, int) {
 }
 
 void onSpecial(int key, int, int) {
-    handleSpecialKey(appState, key);
+    handleSpecialKey(appState, static_cast<SpecialKey>(key));
     applyFullScreen();
 }
 

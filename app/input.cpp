@@ -15,7 +15,7 @@
 namespace {
 
 // Radians of turn per pixel of drag, for a window of this height.
-constexpr double rotationPerWindowHeight = 2.4;
+constexpr double kRotationPerWindowHeight = 2.4;
 
 // One arrow key press turns the solid by this angle (15 degrees).
 constexpr double kArrowTurn = 3.141592653589793 / 12.0;
@@ -39,7 +39,7 @@ void rotateByDrag(AppState& state) {
     state.anchorX = state.mouseX;
     state.anchorY = state.mouseY;
     if (state.windowHeight <= 0) return;
-    double scale = rotationPerWindowHeight / state.windowHeight;
+    double scale = kRotationPerWindowHeight / state.windowHeight;
     turnSolid(state, scale * dx, scale * dy);
 }
 
@@ -92,9 +92,9 @@ void leftPress(AppState& state, CutEngine& engine) {
         return;
     }
     if (face >= 0) feedStrokePoint(state, engine);
-    if (state.buttons[RecutButton].hover) engine.currentStroke.clearStroke();
-    if (state.buttons[ResetButton].hover) resetCut(state, engine);
-    if (state.buttons[TextureButton].hover) stepFaceTexture(state, 1);
+    if (state.buttons[buttonSlot(ButtonIndex::recut)].hover) engine.currentStroke.clearStroke();
+    if (state.buttons[buttonSlot(ButtonIndex::reset)].hover) resetCut(state, engine);
+    if (state.buttons[buttonSlot(ButtonIndex::texture)].hover) stepFaceTexture(state, 1);
 }
 
 void leftRelease(AppState& state, CutEngine& engine) {
@@ -112,7 +112,7 @@ void rightPress(AppState& state, int x, int y) {
     state.anchorX = x;
     state.anchorY = y;
     state.rotating = 1;
-    if (state.buttons[TextureButton].hover) stepFaceTexture(state, -1);
+    if (state.buttons[buttonSlot(ButtonIndex::texture)].hover) stepFaceTexture(state, -1);
 }
 
 void dumpAndSay(AppState& state, const CutEngine& engine, std::time_t now) {
@@ -181,9 +181,9 @@ std::string speedText(int32_t speedStep) {
 
 void updateButtonFlags(AppState& state, const CutEngine& engine) {
     bool drawingStroke = !engine.currentStroke.points.empty();
-    state.buttons[RecutButton].visible = engine.regions.empty() ? 1 : 0;
-    state.buttons[RecutButton].enabled = drawingStroke ? 1 : 0;
-    state.buttons[ResetButton].enabled = (!engine.strokes.empty() || drawingStroke) ? 1 : 0;
+    state.buttons[buttonSlot(ButtonIndex::recut)].visible = engine.regions.empty() ? 1 : 0;
+    state.buttons[buttonSlot(ButtonIndex::recut)].enabled = drawingStroke ? 1 : 0;
+    state.buttons[buttonSlot(ButtonIndex::reset)].enabled = (!engine.strokes.empty() || drawingStroke) ? 1 : 0;
 }
 
 void handleMotion(AppState& state, CutEngine& engine, int x, int y) {
@@ -197,28 +197,28 @@ void handleMotion(AppState& state, CutEngine& engine, int x, int y) {
     }
 }
 
-void handleMouse(AppState& state, CutEngine& engine, int button, int buttonState, int x, int y) {
+void handleMouse(AppState& state, CutEngine& engine, MouseButton button, MouseState buttonState, int x, int y) {
     state.mouseX = x;
     state.mouseY = y;
-    if (button == LeftButton && buttonState == ButtonDown)
+    if (button == MouseButton::left && buttonState == MouseState::down)
         leftPress(state, engine);
-    else if (button == LeftButton && buttonState == ButtonUp)
+    else if (button == MouseButton::left && buttonState == MouseState::up)
         leftRelease(state, engine);
-    else if (button == RightButton && buttonState == ButtonDown)
+    else if (button == MouseButton::right && buttonState == MouseState::down)
         rightPress(state, x, y);
-    else if (button == RightButton && buttonState == ButtonUp)
+    else if (button == MouseButton::right && buttonState == MouseState::up)
         state.rotating = 0;
     recordCutChange(state, engine);
 }
 
 void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_t now) {
     switch (key) {
-        case escapeKey: engine.currentStroke.clearStroke(); break;
+        case kEscapeKey: engine.currentStroke.clearStroke(); break;
         case 'r': resetCut(state, engine); break;
         case 'n': state.dumpRegion += 1; break;
         case 'd': dumpAndSay(state, engine, now); break;
         case 'u':
-        case ctrlZKey: showStatus(state, undoLastStroke(state, engine), state.lastTick); break;
+        case kCtrlZKey: showStatus(state, undoLastStroke(state, engine), state.lastTick); break;
         case ' ': togglePause(state); break;
         case '-': changeSpeed(state, -1); break;
         case '+':
@@ -237,15 +237,15 @@ void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_
     recordCutChange(state, engine);
 }
 
-void handleSpecialKey(AppState& state, int key) {
+void handleSpecialKey(AppState& state, SpecialKey key) {
     switch (key) {
-        case SpecialF1: state.helpShown = !state.helpShown; break;
-        case SpecialF11: state.fullScreen = !state.fullScreen; break;
-        case SpecialHome: homeView(state); break;
-        case SpecialLeft: turnSolid(state, -kArrowTurn, 0.0); break;
-        case SpecialRight: turnSolid(state, kArrowTurn, 0.0); break;
-        case SpecialUp: turnSolid(state, 0.0, -kArrowTurn); break;
-        case SpecialDown: turnSolid(state, 0.0, kArrowTurn); break;
+        case SpecialKey::f1: state.helpShown = !state.helpShown; break;
+        case SpecialKey::f11: state.fullScreen = !state.fullScreen; break;
+        case SpecialKey::home: homeView(state); break;
+        case SpecialKey::left: turnSolid(state, -kArrowTurn, 0.0); break;
+        case SpecialKey::right: turnSolid(state, kArrowTurn, 0.0); break;
+        case SpecialKey::up: turnSolid(state, 0.0, -kArrowTurn); break;
+        case SpecialKey::down: turnSolid(state, 0.0, kArrowTurn); break;
         default: break;
     }
 }

@@ -8,18 +8,18 @@
 #include "engine/cut_engine.h"
 
 // GLUT's values, repeated here so the logic needs no GLUT header.
-enum MouseButton { LeftButton = 0, RightButton = 2 };
-enum MouseState { ButtonDown = 0, ButtonUp = 1 };
-constexpr unsigned char escapeKey = 27;
-constexpr unsigned char ctrlZKey = 26;
-enum SpecialKey {
-    SpecialF1 = 1,
-    SpecialF11 = 11,
-    SpecialLeft = 100,
-    SpecialUp = 101,
-    SpecialRight = 102,
-    SpecialDown = 103,
-    SpecialHome = 106
+enum class MouseButton { left = 0, right = 2 };
+enum class MouseState { down = 0, up = 1 };
+constexpr unsigned char kEscapeKey = 27;
+constexpr unsigned char kCtrlZKey = 26;
+enum class SpecialKey {
+    f1 = 1,
+    f11 = 11,
+    left = 100,
+    up = 101,
+    right = 102,
+    down = 103,
+    home = 106
 };
 
 // The pace's speed steps: 2^-2 = 1/4x to 2^2 = 4x.
@@ -29,11 +29,11 @@ constexpr int32_t kFastestSpeedStep = 2;
 // Recut and reset button flags from the engine's state.
 void updateButtonFlags(AppState& state, const CutEngine& engine);
 void handleMotion(AppState& state, CutEngine& engine, int x, int y);
-void handleMouse(AppState& state, CutEngine& engine, int button, int buttonState, int x, int y);
+void handleMouse(AppState& state, CutEngine& engine, MouseButton button, MouseState buttonState, int x, int y);
 // now: the calendar time used to name a dump file.
 void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_t now);
 // GLUT's special keys (function keys, arrows, Home).
-void handleSpecialKey(AppState& state, int key);
+void handleSpecialKey(AppState& state, SpecialKey key);
 // "Speed 2x", "Speed 1/4x (the slowest)", ...
 std::string speedText(int32_t speedStep);
 

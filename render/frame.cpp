@@ -30,7 +30,7 @@ int64_t holdAtLanding(int64_t previousClock, int64_t clock, int32_t copies) {
 
 uint32_t advanceClock(FrameScene& state, uint32_t nowTick) {
     uint32_t dt = nowTick - state.lastTick;
-    if (dt > clockStepCap) dt = clockStepCap;
+    if (dt > kClockStepCap) dt = kClockStepCap;
     state.lastTick = nowTick;
     dt = pacedStep(state.pace, dt);
     state.animClock += dt;

@@ -6,7 +6,7 @@
 #include "render/scene.h"
 
 // Largest advance of the animation clock in one frame, in milliseconds.
-constexpr uint32_t clockStepCap = 100;
+constexpr uint32_t kClockStepCap = 100;
 
 // A real step of dt milliseconds as the pace runs it: none while paused, scaled by
 // 2^speedStep otherwise, the fractions carried to the next step; dt itself at speed 1.

@@ -8,18 +8,18 @@
 namespace {
 
 constexpr double latticeUnit = kLatticeUnit;
-constexpr double latticeDepth = -3.0;
+constexpr double kLatticeDepth = -3.0;
 
 // Odd rows hold copies turned by a half-turn, which they spin through while flying.
 void latticePlace(PieceSink& sink, double m, int32_t i, int32_t j) {
     const double rowHeight = std::sqrt(3.0) / 2.0;
     if ((j & 1) == 0) {
         sink.translate(latticeUnit * m * (2.0 * i + 0.5 * j), latticeUnit * m * rowHeight * j,
-                       latticeDepth * m);
+                       kLatticeDepth * m);
         return;
     }
     sink.translate(latticeUnit * m * (2.0 * i + 0.5 * (j - 1)),
-                   latticeUnit * m * rowHeight * (j - 1), latticeDepth * m);
+                   latticeUnit * m * rowHeight * (j - 1), kLatticeDepth * m);
     sink.translate(latticeUnit * m, -latticeUnit * std::sqrt(3.0) * m / 3.0, 0.0);
     sink.rotate(180.0 * m, 0.0, 0.0, 1.0);
 }

@@ -6,7 +6,7 @@
 
 #include "engine/cut_engine.h"
 
-enum PieceMode { PieceFaces = 0, PieceCutLines = 1 };
+enum class PieceMode { faces = 0, cutLines = 1 };
 
 struct PieceSink {
     virtual ~PieceSink() = default;

@@ -55,7 +55,7 @@ void regionCutLines(const CutRegion& region) {
 
 // Prepared arrays: triangles textured, or cut lines without texture coordinates.
 void drawMesh(const MeshArrays& mesh, PieceMode mode) {
-    const bool faces = mode == PieceFaces;
+    const bool faces = mode == PieceMode::faces;
     const std::vector<uint32_t>& indices = faces ? mesh.triangles : mesh.lines;
     if (indices.empty()) return;
     const GLsizei stride = kMeshStride * sizeof(float);
@@ -86,7 +86,7 @@ public:
     void region(int32_t r) override {
         if (prepared_)
             drawMesh(prepared_->regions[r], mode_);
-        else if (mode_ == PieceFaces)
+        else if (mode_ == PieceMode::faces)
             regionTriangles(engine_.regions[r]);
         else
             regionCutLines(engine_.regions[r]);

@@ -20,10 +20,10 @@ void drawCopyInFlight(const FrameScene& scene, const CutEngine& engine, double a
     glCullFace(GL_FRONT);
     glColor3d(0.4, 0.4, 0.4);
     glEnable(GL_TEXTURE_2D);
-    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
+    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceMode::faces);
     glCullFace(GL_BACK);
     glColor3d(1.0, 1.0, 1.0);
-    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceFaces);
+    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceMode::faces);
 }
 
 void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i, int32_t j,
@@ -31,13 +31,13 @@ void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i,
     double g = landedShade(i, j);
     glColor3d(g, g, g);
     glEnable(GL_TEXTURE_2D);
-    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceFaces);
+    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::faces);
     glColor4d(1.0, 1.0, 1.0, 0.5);
     glEnable(GL_BLEND);
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(scene.thickLines ? 3.0f : 1.1f);  // wider for a projector
     glDisable(GL_TEXTURE_2D);
-    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceCutLines);
+    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::cutLines);
     glDisable(GL_BLEND);
 }
 
@@ -63,10 +63,10 @@ CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a) {
     int32_t parity = n & 1;
     int32_t pair = n / 2;
     int32_t g = schedule.g[parity];
-    if (g > pair) return CopyHidden;
-    if (g < pair) return CopyLanded;
+    if (g > pair) return CopyPhase::hidden;
+    if (g < pair) return CopyPhase::landed;
     if (a) *a = schedule.h[parity];
-    return CopyInFlight;
+    return CopyPhase::inFlight;
 }
 
 double landedShade(int32_t i, int32_t j) {
@@ -100,9 +100,9 @@ void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSc
         for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {
             double a = 0.0;
             switch (copyPhase(schedule, n, &a)) {
-                case CopyInFlight: drawCopyInFlight(scene, engine, a, i, j, slide); break;
-                case CopyLanded: drawLandedCopy(scene, engine, i, j, slide); break;
-                case CopyHidden: break;
+                case CopyPhase::inFlight: drawCopyInFlight(scene, engine, a, i, j, slide); break;
+                case CopyPhase::landed: drawLandedCopy(scene, engine, i, j, slide); break;
+                case CopyPhase::hidden: break;
             }
         }
     }

@@ -16,7 +16,7 @@ struct SpreadSchedule {
     double h[2] = {0.0, 0.0};    // their fold parameters
 };
 
-enum CopyPhase { CopyHidden, CopyInFlight, CopyLanded };
+enum class CopyPhase { hidden, inFlight, landed };
 
 struct Slide {
     Vec3d shift;

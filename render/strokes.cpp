@@ -8,7 +8,7 @@
 
 namespace {
 
-const double ringColours[5][3] = {
+const double kRingColours[5][3] = {
     {0.4, 0.4, 0.4}, {1.0, 0.4, 0.4}, {0.4, 1.0, 0.4}, {0.4, 0.4, 1.0}, {1.0, 1.0, 0.0}};
 
 void surfaceLineStrip(const FrameScene& state, const CutStroke& stroke) {
@@ -74,7 +74,7 @@ void drawVertexRings(FrameScene& state, const CutEngine& engine) {
         glLineWidth(strokeWidth(state));
         int32_t degree = engine.nodeDegree[k] > 3 ? 4 : engine.nodeDegree[k];
         if (degree < 0) degree = 0;
-        glColor3dv(ringColours[degree]);
+        glColor3dv(kRingColours[degree]);
         double pulse = (k == hovered || engine.canEndAtVertex(k)) ? ringPulse(state.hoverFrames) : 1.0;
         drawRing(state.rotatedVertices[k], 0.2 * pulse);
     }

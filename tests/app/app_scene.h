@@ -12,9 +12,9 @@ struct AppScene {
         for (int i = 0; i < 4; ++i) state.rotatedVertices[i] = state.solidVertices[i];
         state.lastTick = 1000;
     }
-    void press(int button, int x, int y) { handleMouse(state, engine, button, ButtonDown, x, y); }
-    void release(int button, int x, int y) { handleMouse(state, engine, button, ButtonUp, x, y); }
-    void click(int button, int x, int y) {
+    void press(MouseButton button, int x, int y) { handleMouse(state, engine, button, MouseState::down, x, y); }
+    void release(MouseButton button, int x, int y) { handleMouse(state, engine, button, MouseState::up, x, y); }
+    void click(MouseButton button, int x, int y) {
         handleMotion(state, engine, x, y);
         press(button, x, y);
         release(button, x, y);

@@ -43,7 +43,7 @@ TEST(ClassroomKeys, EachKey) {
     const double turn = 3.141592653589793 / 12.0;
     const KeyCase cases[] = {
         {"u with nothing drawn", {'u'}, [](const Scene& s) { EXPECT_EQ(s.said(), "Nothing to take back."); }},
-        {"Ctrl+Z with nothing drawn", {ctrlZKey},
+        {"Ctrl+Z with nothing drawn", {kCtrlZKey},
          [](const Scene& s) { EXPECT_EQ(s.said(), "Nothing to take back."); }},
         {"space pauses", {' '},
          [](const Scene& s) {
@@ -109,7 +109,7 @@ TEST(ClassroomKeys, EachKey) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         Scene s;
-        handleSpecialKey(s.state, SpecialDown);  // a turned solid, for the home view
+        handleSpecialKey(s.state, SpecialKey::down);  // a turned solid, for the home view
         for (unsigned char k : c.keys) s.key(k);
         c.check(s);
     }
@@ -118,20 +118,20 @@ TEST(ClassroomKeys, EachKey) {
 TEST(ClassroomKeys, SpecialKeys) {
     const double turn = 3.141592653589793 / 12.0;
     struct Case {
-        int key;
+        SpecialKey key;
         Quatd turned;
         int32_t help, full;
     } cases[] = {
-        {SpecialLeft, quatFromAxisAngle({0, 1, 0}, -turn), 0, 0},
-        {SpecialRight, quatFromAxisAngle({0, 1, 0}, turn), 0, 0},
-        {SpecialUp, quatFromAxisAngle({1, 0, 0}, -turn), 0, 0},
-        {SpecialDown, quatFromAxisAngle({1, 0, 0}, turn), 0, 0},
-        {SpecialF1, {0, 0, 0, 1}, 1, 0},
-        {SpecialF11, {0, 0, 0, 1}, 0, 1},
-        {2, {0, 0, 0, 1}, 0, 0},  // F2: nothing
+        {SpecialKey::left, quatFromAxisAngle({0, 1, 0}, -turn), 0, 0},
+        {SpecialKey::right, quatFromAxisAngle({0, 1, 0}, turn), 0, 0},
+        {SpecialKey::up, quatFromAxisAngle({1, 0, 0}, -turn), 0, 0},
+        {SpecialKey::down, quatFromAxisAngle({1, 0, 0}, turn), 0, 0},
+        {SpecialKey::f1, {0, 0, 0, 1}, 1, 0},
+        {SpecialKey::f11, {0, 0, 0, 1}, 0, 1},
+        {static_cast<SpecialKey>(2), {0, 0, 0, 1}, 0, 0},  // F2: nothing
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(static_cast<int>(c.key));
         Scene s;
         handleSpecialKey(s.state, c.key);
         expectTurnedBy(s.state, c.turned);
@@ -139,9 +139,9 @@ TEST(ClassroomKeys, SpecialKeys) {
         EXPECT_EQ(s.state.fullScreen, c.full);
     }
     Scene s;
-    handleSpecialKey(s.state, SpecialRight);
-    handleSpecialKey(s.state, SpecialUp);
-    handleSpecialKey(s.state, SpecialHome);
+    handleSpecialKey(s.state, SpecialKey::right);
+    handleSpecialKey(s.state, SpecialKey::up);
+    handleSpecialKey(s.state, SpecialKey::home);
     expectTurnedBy(s.state, {0, 0, 0, 1});
 }
 
@@ -223,7 +223,7 @@ TEST(StatusLine, AWaitingStrokeIsSaidAndMarked) {
     updateMarkers(s.state, s.engine, 1000);
     EXPECT_EQ(s.state.markPendingEnd, 1);
     EXPECT_EQ(s.state.markBranches, 0);
-    s.key(escapeKey);
+    s.key(kEscapeKey);
     updateMarkers(s.state, s.engine, 1000);
     EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), "");
     EXPECT_EQ(s.state.markPendingEnd, 0);
@@ -285,7 +285,7 @@ TEST(Undo, TakesBackStrokesBranchesAndTheDevelopment) {
     EXPECT_TRUE(s.engine.regions.empty());
     EXPECT_EQ(s.engine.strokeCount(), 3);
     EXPECT_EQ(s.state.dumpRegion, 0);
-    s.key(ctrlZKey);
+    s.key(kCtrlZKey);
     EXPECT_EQ(s.said(), "Took back the last line.");
     ASSERT_EQ(s.engine.strokeCount(), 1);
     EXPECT_EQ(s.engine.branchCount, 0);
@@ -354,12 +354,12 @@ namespace {
 
 TEST(LeftDrag, OffTheSolidTurnsItNearACornerDraws) {
     Scene s;
-    s.press(LeftButton, 560, 400);  // far from the solid, its corners and the buttons
+    s.press(MouseButton::left, 560, 400);  // far from the solid, its corners and the buttons
     EXPECT_EQ(s.state.drawing, 0);
     EXPECT_EQ(s.state.rotating, 1);
     handleMotion(s.state, s.engine, 610, 400);
     handleMotion(s.state, s.engine, 660, 400);
-    s.release(LeftButton, 660, 400);
+    s.release(MouseButton::left, 660, 400);
     EXPECT_EQ(s.state.rotating, 0);
     expectTurnedBy(s.state, quatFromAxisAngle({0, 1, 0}, 0.5));
     handleMotion(s.state, s.engine, 500, 300);  // no longer turning
@@ -373,7 +373,7 @@ TEST(LeftDrag, OffTheSolidTurnsItNearACornerDraws) {
     int y = static_cast<int>(std::lround(240 - v.y * scale / k));
     handleMotion(t.state, t.engine, x, y);
     ASSERT_LT(pickAtMouse(t.state), 0);
-    t.press(LeftButton, x, y);
+    t.press(MouseButton::left, x, y);
     EXPECT_EQ(t.state.drawing, 1);
     EXPECT_EQ(t.state.rotating, 0);
     EXPECT_EQ(t.engine.currentStroke.points.size(), 0u);
@@ -418,8 +418,8 @@ bool listed(const std::string& name) {
 std::string keyName(unsigned char key) {
     switch (key) {
         case ' ': return "space";
-        case escapeKey: return "Escape";
-        case ctrlZKey: return "Ctrl+Z";
+        case kEscapeKey: return "Escape";
+        case kCtrlZKey: return "Ctrl+Z";
         default: return std::string(1, static_cast<char>(key));
     }
 }
@@ -443,20 +443,20 @@ TEST(Help, EveryKeyThatDoesSomethingIsListed) {
     EXPECT_EQ(chdir(old), 0);
     EXPECT_EQ(std::system(("rm -rf " + std::string(folder)).c_str()), 0);
     const struct {
-        int key;
+        SpecialKey key;
         const char* name;
-    } specials[] = {{SpecialF1, "F1"},        {SpecialF11, "F11"},       {SpecialHome, "Home"},
-                    {SpecialLeft, "arrow"},   {SpecialRight, "arrow"},   {SpecialUp, "arrow"},
-                    {SpecialDown, "arrow"}};
+    } specials[] = {{SpecialKey::f1, "F1"},        {SpecialKey::f11, "F11"},       {SpecialKey::home, "Home"},
+                    {SpecialKey::left, "arrow"},   {SpecialKey::right, "arrow"},   {SpecialKey::up, "arrow"},
+                    {SpecialKey::down, "arrow"}};
     for (int key = 1; key < 256; ++key) {
         Scene s;
-        handleSpecialKey(s.state, SpecialDown);  // turned, so that Home shows
+        handleSpecialKey(s.state, SpecialKey::down);  // turned, so that Home shows
         std::string before = stateOf(s);
-        handleSpecialKey(s.state, key);
+        handleSpecialKey(s.state, static_cast<SpecialKey>(key));
         if (stateOf(s) == before) continue;
         const char* name = nullptr;
         for (const auto& special : specials)
-            if (special.key == key) name = special.name;
+            if (static_cast<int>(special.key) == key) name = special.name;
         ASSERT_NE(name, nullptr) << "special key " << key << " does something unnamed here";
         EXPECT_TRUE(listed(name)) << name;
     }

@@ -18,8 +18,8 @@ void pixelOf(const AppState& s, double x, double y, int& px, int& py) {
     py = static_cast<int>(std::lround(-y / k + 0.5 * s.windowHeight));
 }
 
-void buttonPixel(const AppState& s, int b, int& px, int& py) {
-    const ScreenButton& r = s.buttons[b];
+void buttonPixel(const AppState& s, ButtonIndex b, int& px, int& py) {
+    const ScreenButton& r = s.buttons[buttonSlot(b)];
     pixelOf(s, 0.5 * (r.x0 + r.x1), 0.5 * (r.y0 + r.y1), px, py);
 }
 
@@ -35,13 +35,13 @@ void vertexPixel(const AppState& s, int v, int& px, int& py) {
 TEST(Input, TextureButtonStepsBothWays) {
     Scene sc;
     int x, y;
-    buttonPixel(sc.state, TextureButton, x, y);
+    buttonPixel(sc.state, ButtonIndex::texture, x, y);
     const int backwards[] = {3, 2, 1, 0};
     for (int expected : backwards) {
-        sc.click(RightButton, x, y);
+        sc.click(MouseButton::right, x, y);
         EXPECT_EQ(sc.state.faceTextureIndex, expected);
     }
-    sc.click(LeftButton, x, y);
+    sc.click(MouseButton::left, x, y);
     EXPECT_EQ(sc.state.faceTextureIndex, 1);
     EXPECT_EQ(sc.state.rotating, 0);
     EXPECT_EQ(sc.state.drawing, 0);
@@ -50,17 +50,17 @@ TEST(Input, TextureButtonStepsBothWays) {
 TEST(Input, ButtonFlagsFollowTheEngine) {
     Scene sc;
     updateButtonFlags(sc.state, sc.engine);
-    EXPECT_EQ(sc.state.buttons[RecutButton].enabled, 0);
-    EXPECT_EQ(sc.state.buttons[RecutButton].visible, 1);
-    EXPECT_EQ(sc.state.buttons[ResetButton].enabled, 0);
+    EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::recut)].enabled, 0);
+    EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::recut)].visible, 1);
+    EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::reset)].enabled, 0);
     sc.engine.currentStroke.appendPoint({0, 0}, 0);
     updateButtonFlags(sc.state, sc.engine);
-    EXPECT_EQ(sc.state.buttons[RecutButton].enabled, 1);
-    EXPECT_EQ(sc.state.buttons[ResetButton].enabled, 1);
+    EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::recut)].enabled, 1);
+    EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::reset)].enabled, 1);
     sc.engine.regions.push_back({});
     updateButtonFlags(sc.state, sc.engine);
-    EXPECT_EQ(sc.state.buttons[RecutButton].visible, 0);
-    EXPECT_EQ(sc.state.buttons[ResetButton].visible, 1);
+    EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::recut)].visible, 0);
+    EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::reset)].visible, 1);
 }
 
 TEST(Input, RecutButtonAbandonsTheStrokeOnlyWhileEnabled) {
@@ -68,13 +68,13 @@ TEST(Input, RecutButtonAbandonsTheStrokeOnlyWhileEnabled) {
     int vx, vy, bx, by;
     vertexPixel(sc.state, 0, vx, vy);
     handleMotion(sc.state, sc.engine, vx, vy);
-    sc.press(LeftButton, vx, vy);
+    sc.press(MouseButton::left, vx, vy);
     ASSERT_EQ(sc.engine.currentStroke.points.size(), 1u);
-    sc.release(LeftButton, vx, vy);  // near its own start: stays pending
+    sc.release(MouseButton::left, vx, vy);  // near its own start: stays pending
     ASSERT_EQ(sc.engine.currentStroke.points.size(), 1u);
     updateButtonFlags(sc.state, sc.engine);
-    buttonPixel(sc.state, RecutButton, bx, by);
-    sc.click(LeftButton, bx, by);
+    buttonPixel(sc.state, ButtonIndex::recut, bx, by);
+    sc.click(MouseButton::left, bx, by);
     EXPECT_TRUE(sc.engine.currentStroke.points.empty());
 }
 
@@ -94,8 +94,8 @@ TEST(Input, ResetAndKeysZeroTheDumpCounter) {
     sc.engine.currentStroke.appendPoint({0, 0}, 0);
     updateButtonFlags(sc.state, sc.engine);
     int bx, by;
-    buttonPixel(sc.state, ResetButton, bx, by);
-    sc.click(LeftButton, bx, by);
+    buttonPixel(sc.state, ButtonIndex::reset, bx, by);
+    sc.click(MouseButton::left, bx, by);
     EXPECT_EQ(sc.state.dumpRegion, 0);
     EXPECT_TRUE(sc.engine.currentStroke.points.empty());
 }
@@ -103,16 +103,16 @@ TEST(Input, ResetAndKeysZeroTheDumpCounter) {
 TEST(Input, EscapeAbandonsTheStroke) {
     Scene sc;
     sc.engine.currentStroke.appendPoint({0, 0}, 0);
-    handleKey(sc.state, sc.engine, escapeKey, 0);
+    handleKey(sc.state, sc.engine, kEscapeKey, 0);
     EXPECT_TRUE(sc.engine.currentStroke.points.empty());
 }
 
 TEST(Input, RightDragOf100PixelsTurnsHalfARadian) {
     Scene sc;
-    sc.press(RightButton, 300, 240);
+    sc.press(MouseButton::right, 300, 240);
     handleMotion(sc.state, sc.engine, 350, 240);
     handleMotion(sc.state, sc.engine, 400, 240);
-    sc.release(RightButton, 400, 240);
+    sc.release(MouseButton::right, 400, 240);
     Quatd expected = quatFromAxisAngle({0, 1, 0}, 0.5);
     EXPECT_NEAR(sc.state.orientation.y, expected.y, 1e-12);
     EXPECT_NEAR(sc.state.orientation.w, expected.w, 1e-12);
@@ -127,7 +127,7 @@ TEST(Input, RightDragOf100PixelsTurnsHalfARadian) {
 TEST(Input, ZeroHeightWindowNeverTurns) {
     Scene sc;
     sc.state.windowHeight = 0;
-    sc.press(RightButton, 300, 0);
+    sc.press(MouseButton::right, 300, 0);
     handleMotion(sc.state, sc.engine, 400, 0);
     EXPECT_EQ(sc.state.orientation.w, 1.0);
     EXPECT_TRUE(std::isfinite(sc.state.rotatedVertices[0].x));
@@ -145,8 +145,8 @@ TEST(Input, PressOnSolidAndButtonFeedsThePointFirst) {
     int x, y;
     vertexPixel(sc.state, 0, x, y);
     handleMotion(sc.state, sc.engine, x, y);
-    ASSERT_EQ(sc.state.buttons[TextureButton].hover, 1);
-    sc.press(LeftButton, x, y);
+    ASSERT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::texture)].hover, 1);
+    sc.press(MouseButton::left, x, y);
     EXPECT_EQ(sc.engine.currentStroke.points.size(), 1u);
     EXPECT_EQ(sc.state.faceTextureIndex, 1);
     EXPECT_EQ(sc.state.drawing, 1);
@@ -154,8 +154,8 @@ TEST(Input, PressOnSolidAndButtonFeedsThePointFirst) {
 
 TEST(Input, UnknownButtonsOnlyStoreThePosition) {
     Scene sc;
-    handleMouse(sc.state, sc.engine, 1, ButtonDown, 17, 19);
-    handleMouse(sc.state, sc.engine, 7, ButtonUp, 18, 20);
+    handleMouse(sc.state, sc.engine, static_cast<MouseButton>(1), MouseState::down, 17, 19);
+    handleMouse(sc.state, sc.engine, static_cast<MouseButton>(7), MouseState::up, 18, 20);
     EXPECT_EQ(sc.state.mouseX, 18);
     EXPECT_EQ(sc.state.mouseY, 20);
     EXPECT_EQ(sc.state.drawing, 0);
@@ -170,10 +170,10 @@ TEST(Input, ThreeStrokeCutByTheMouse) {
         vertexPixel(sc.state, from, x0, y0);
         vertexPixel(sc.state, to, x1, y1);
         handleMotion(sc.state, sc.engine, x0, y0);
-        sc.press(LeftButton, x0, y0);
+        sc.press(MouseButton::left, x0, y0);
         for (int k = 1; k <= 40; ++k)
             handleMotion(sc.state, sc.engine, x0 + (x1 - x0) * k / 40, y0 + (y1 - y0) * k / 40);
-        sc.release(LeftButton, x1, y1);
+        sc.release(MouseButton::left, x1, y1);
     };
     drag(0, 1);
     EXPECT_EQ(sc.engine.strokeCount(), 1);

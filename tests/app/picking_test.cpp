@@ -40,13 +40,13 @@ TEST(Picking, RecutButtonPixelsAt640x480) {
         {430, 25, 1, 0, 0},
     };
     for (const Case& c : cases) {
-        s.buttons[RecutButton].enabled = c.enabled;
-        s.buttons[RecutButton].visible = c.visible;
+        s.buttons[buttonSlot(ButtonIndex::recut)].enabled = c.enabled;
+        s.buttons[buttonSlot(ButtonIndex::recut)].visible = c.visible;
         s.mouseX = c.x;
         s.mouseY = c.y;
         pickAtMouse(s);
-        EXPECT_EQ(s.buttons[RecutButton].hover, c.hover) << c.x << "," << c.y;
-        EXPECT_EQ(s.buttons[ResetButton].hover, 0);
+        EXPECT_EQ(s.buttons[buttonSlot(ButtonIndex::recut)].hover, c.hover) << c.x << "," << c.y;
+        EXPECT_EQ(s.buttons[buttonSlot(ButtonIndex::reset)].hover, 0);
     }
 }
 
@@ -69,16 +69,16 @@ TEST(Picking, ButtonsKeepTheirWorldRectanglesAfterResize) {
     s.mouseX = px;
     s.mouseY = py;
     pickAtMouse(s);
-    EXPECT_EQ(s.buttons[ResetButton].hover, 1);
-    EXPECT_EQ(s.buttons[RecutButton].hover, 0);
+    EXPECT_EQ(s.buttons[buttonSlot(ButtonIndex::reset)].hover, 1);
+    EXPECT_EQ(s.buttons[buttonSlot(ButtonIndex::recut)].hover, 0);
 }
 
 TEST(Picking, ZeroHeightWindowPicksNothing) {
     StartState s;
     s.windowHeight = 0;
-    s.buttons[TextureButton].hover = 1;
+    s.buttons[buttonSlot(ButtonIndex::texture)].hover = 1;
     EXPECT_EQ(pickAtMouse(s), -1);
-    EXPECT_EQ(s.buttons[TextureButton].hover, 0);
+    EXPECT_EQ(s.buttons[buttonSlot(ButtonIndex::texture)].hover, 0);
 }
 
 TEST(Picking, VertexPixelPicksThatVertex) {

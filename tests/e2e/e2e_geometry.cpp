@@ -11,7 +11,7 @@ namespace {
 
 // OpenGL's projection takes the field of view in degrees, converted with pi exactly.
 constexpr double halfFieldOfView = kFieldOfViewDegrees / 2.0 * 3.14159265358979323846 / 180.0;
-constexpr double radiansPerWindowHeight = 2.4;
+constexpr double kRadiansPerWindowHeight = 2.4;
 
 // World units per pixel on the plane z = 0.
 double worldPerPixel(const View& view) {
@@ -27,7 +27,7 @@ Pixel projectPlanePoint(const View& view, double x, double y) {
 }  // namespace
 
 Quat dragTurn(int dx, int dy, int windowHeight) {
-    double perPixel = radiansPerWindowHeight / windowHeight;
+    double perPixel = kRadiansPerWindowHeight / windowHeight;
     return quatMultiply(quatFromAxisAngle({0, 1, 0}, perPixel * dx), quatFromAxisAngle({1, 0, 0}, perPixel * dy));
 }
 
@@ -119,7 +119,7 @@ Box innerBox(Box box, double keep) {
 }
 
 Box buttonBox(const View& view, ButtonId button) {
-    const ScreenButton& r = kStartButtons[button];
+    const ScreenButton& r = kStartButtons[static_cast<int>(button)];
     Pixel a = projectPlanePoint(view, r.x0, r.y1), b = projectPlanePoint(view, r.x1, r.y0);
     return {a.x + 2, a.y + 2, b.x - 2, b.y - 2};
 }
@@ -130,6 +130,6 @@ Pixel buttonCentre(const View& view, ButtonId button) {
 }
 
 Box buttonStrip(const View& view) {
-    Box left = buttonBox(view, TextureStep), right = buttonBox(view, Reset);
+    Box left = buttonBox(view, ButtonId::textureStep), right = buttonBox(view, ButtonId::reset);
     return {left.x0 - 4, left.y0 - 4, right.x1 + 4, right.y1 + 4};
 }

@@ -28,7 +28,7 @@ struct View {
     double shrink = 1.0;
 };
 
-enum ButtonId { Recut = 0, Reset = 1, TextureStep = 2 };
+enum class ButtonId { recut = 0, reset = 1, textureStep = 2 };
 
 // The turn a right drag of (dx, dy) pixels adds, in a window of that height.
 Quat dragTurn(int dx, int dy, int windowHeight);

@@ -27,8 +27,8 @@ const char* const imageFiles[] = {"tex1.png", "tex2.png", "tex3.png", "tex4.png"
                                   "recut.png", "reset.png", "texturebutton.png"};
 
 // 0.9 grey, as the frame buffer stores it, and how far a pixel may stray and still count.
-constexpr double backgroundLevel = 0.9 * 255.0;
-constexpr double backgroundTolerance = 8.0;
+constexpr double kBackgroundLevel = 0.9 * 255.0;
+constexpr double kBackgroundTolerance = 8.0;
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -148,8 +148,8 @@ bool insidePicture(const Picture& picture, Pixel p) {
 }
 
 bool offBackground(Rgb c) {
-    return std::max({std::abs(c.r - backgroundLevel), std::abs(c.g - backgroundLevel), std::abs(c.b - backgroundLevel)}) >
-           backgroundTolerance;
+    return std::max({std::abs(c.r - kBackgroundLevel), std::abs(c.g - kBackgroundLevel), std::abs(c.b - kBackgroundLevel)}) >
+           kBackgroundTolerance;
 }
 
 double offBackgroundShare(const Picture& picture, Box box) {
@@ -535,22 +535,22 @@ void dragAlong(const ProgramRun& run, PointerButton button, const std::vector<Pi
     std::vector<std::string> args{"xdotool"};
     appendMove(args, run, path.front());
     args.insert(args.end(), {"sleep", "0.02"});
-    if (press) args.insert(args.end(), {"mousedown", xdotoolNumber(button), "sleep", "0.02"});
+    if (press) args.insert(args.end(), {"mousedown", xdotoolNumber(static_cast<int>(button)), "sleep", "0.02"});
     for (Pixel p : dragSteps(path)) {
         appendMove(args, run, p);
         args.insert(args.end(), {"sleep", "0.004"});
     }
-    if (release) args.insert(args.end(), {"sleep", "0.02", "mouseup", xdotoolNumber(button)});
+    if (release) args.insert(args.end(), {"sleep", "0.02", "mouseup", xdotoolNumber(static_cast<int>(button))});
     runTool(args, nullptr, 60000);
 }
 
-void releaseButton(const ProgramRun&, PointerButton button) { runTool({"xdotool", "mouseup", xdotoolNumber(button)}); }
+void releaseButton(const ProgramRun&, PointerButton button) { runTool({"xdotool", "mouseup", xdotoolNumber(static_cast<int>(button))}); }
 
 void clickAt(const ProgramRun& run, PointerButton button, Pixel p) {
     std::vector<std::string> args{"xdotool"};
     appendMove(args, run, p);
-    args.insert(args.end(), {"sleep", "0.03", "mousedown", xdotoolNumber(button), "sleep", "0.03", "mouseup",
-                             xdotoolNumber(button)});
+    args.insert(args.end(), {"sleep", "0.03", "mousedown", xdotoolNumber(static_cast<int>(button)), "sleep", "0.03", "mouseup",
+                             xdotoolNumber(static_cast<int>(button))});
     runTool(args);
 }
 

@@ -92,7 +92,7 @@ bool waitForFrame(const ProgramRun& run, Picture& picture);
 bool waitFor(const std::function<bool()>& ready, int timeoutMs);
 
 // Mouse buttons as xdotool numbers them.
-enum PointerButton { LeftMouse = 1, RightMouse = 3 };
+enum class PointerButton { left = 1, right = 3 };
 
 void moveMouse(const ProgramRun& run, Pixel p);
 // The pointer positions a drag along the path passes through, after its first point.

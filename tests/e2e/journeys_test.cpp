@@ -20,11 +20,11 @@ namespace {
 // them by 38 where the 70 % opaque solid covers it, less where the line wins the depth test
 // over a dark texel, and not at all where it meets a texel of its own grey: so each leg of a
 // stroke is looked at in three places, and two of them must show it.
-constexpr int strokeChange = 15;
-constexpr int noChange = 5;
+constexpr int kStrokeChange = 15;
+constexpr int kNoChange = 5;
 // Waits: most things show within a frame or two, but software GL under a sanitizer is slow.
-constexpr int showTimeoutMs = 15000;
-constexpr int developmentTimeoutMs = 30000;
+constexpr int kShowTimeoutMs = 15000;
+constexpr int kDevelopmentTimeoutMs = 30000;
 
 // True when on every leg of the path at least two of the points at 0.3, 0.5 and 0.7 of it pass.
 bool onEveryLeg(const std::vector<Pixel>& path, const std::function<bool(Pixel)>& passes) {
@@ -37,13 +37,13 @@ bool onEveryLeg(const std::vector<Pixel>& path, const std::function<bool(Pixel)>
 }
 
 bool strokeShows(const Picture& before, const Picture& now, const std::vector<Pixel>& path) {
-    return onEveryLeg(path, [&](Pixel p) { return largestChangeNear(before, now, p, 1) > strokeChange; });
+    return onEveryLeg(path, [&](Pixel p) { return largestChangeNear(before, now, p, 1) > kStrokeChange; });
 }
 
 bool noStroke(const Picture& before, const Picture& now, const std::vector<Pixel>& path) {
     for (size_t i = 1; i < path.size(); ++i)
         for (double t : {0.3, 0.5, 0.7})
-            if (largestChangeNear(before, now, along(path[i - 1], path[i], t), 1) > noChange) return false;
+            if (largestChangeNear(before, now, along(path[i - 1], path[i], t), 1) > kNoChange) return false;
     return true;
 }
 
@@ -64,7 +64,7 @@ bool greyStroke(const Picture& before, const Picture& now, const std::vector<Pix
         return anyPixelNear(before, now, p, [](Rgb a, Rgb b) {
             bool line = spread(b.r, b.g, b.b) <= 12 && b.r < 180 && (a.r != b.r || a.g != b.g || a.b != b.b);
             int dr = b.r - a.r, dg = b.g - a.g, db = b.b - a.b;
-            bool tint = spread(dr, dg, db) <= 12 && dr + dg + db < -3 * strokeChange;
+            bool tint = spread(dr, dg, db) <= 12 && dr + dg + db < -3 * kStrokeChange;
             return line || tint;
         });
     });
@@ -114,18 +114,18 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        recutDisabled = meanBrightness(start, buttonBox(run.view, Recut));
-        resetDisabled = meanBrightness(start, buttonBox(run.view, Reset));
+        recutDisabled = meanBrightness(start, buttonBox(run.view, ButtonId::recut));
+        resetDisabled = meanBrightness(start, buttonBox(run.view, ButtonId::reset));
         solidShare = offBackgroundShare(start, innerBox(solidBox(run.view), 0.5));
     }
 
     // A button drawn brighter than disabled: enabled (white at 0.7) or under the mouse.
     bool lit(const Picture& p, ButtonId button) {
-        double disabled = button == Recut ? recutDisabled : resetDisabled;
+        double disabled = button == ButtonId::recut ? recutDisabled : resetDisabled;
         return meanBrightness(p, buttonBox(run.view, button)) > disabled + 6.0;
     }
     bool dark(const Picture& p, ButtonId button) {
-        double disabled = button == Recut ? recutDisabled : resetDisabled;
+        double disabled = button == ButtonId::recut ? recutDisabled : resetDisabled;
         return std::abs(meanBrightness(p, buttonBox(run.view, button)) - disabled) < 3.0;
     }
 
@@ -140,12 +140,12 @@ protected:
     std::vector<Pixel> drawStroke(const std::vector<V3>& path) {
         Picture before = capture(run);
         std::vector<Pixel> pixels = projectPath(run.view, path);
-        dragAlong(run, LeftMouse, pixels, true, false);
+        dragAlong(run, PointerButton::left, pixels, true, false);
         Picture now;
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& p) { return strokeShows(before, p, pixels); }, showTimeoutMs, now))
+            run, [&](const Picture& p) { return strokeShows(before, p, pixels); }, kShowTimeoutMs, now))
             << "the stroke does not show";
-        releaseButton(run, LeftMouse);
+        releaseButton(run, PointerButton::left);
         return pixels;
     }
 
@@ -162,7 +162,7 @@ protected:
     // After a complete cut: the console report, the solid at the upper left, the copies.
     void expectDevelopment(int reportsBefore) {
         ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > reportsBefore; },
-                            developmentTimeoutMs))
+                            kDevelopmentTimeoutMs))
             << "no development report on the console:\n"
             << programOutput(run);
         std::string output = programOutput(run);
@@ -181,13 +181,13 @@ protected:
                 return offBackgroundShare(q, innerBox(solidBox(slid), 0.5)) > 0.5 * solidShare &&
                        offBackgroundShare(q, innerBox(solidBox(centre), 0.5)) < 0.3 * solidShare;
             },
-            showTimeoutMs, p))
+            kShowTimeoutMs, p))
             << "the solid did not move to the upper left";
-        EXPECT_LT(offBackgroundShare(p, buttonBox(run.view, Recut)), 0.02) << "the recut button still shows";
+        EXPECT_LT(offBackgroundShare(p, buttonBox(run.view, ButtonId::recut)), 0.02) << "the recut button still shows";
         // Copies leave the solid one after another and land behind it.
         std::vector<Box> notCopies{solidArea(slid), buttonStrip(run.view)};
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return offBackgroundOutside(q, notCopies) > 400; }, showTimeoutMs, p))
+            run, [&](const Picture& q) { return offBackgroundOutside(q, notCopies) > 400; }, kShowTimeoutMs, p))
             << "no copies of the development appeared";
     }
 
@@ -199,13 +199,13 @@ protected:
             run,
             [&](const Picture& q) {
                 return offBackgroundShare(q, innerBox(solidBox(run.view), 0.5)) > 0.8 * solidShare &&
-                       offBackgroundOutside(q, solidAndButtons) < 20 && dark(q, Reset);
+                       offBackgroundOutside(q, solidAndButtons) < 20 && dark(q, ButtonId::reset);
             },
-            showTimeoutMs, p))
+            kShowTimeoutMs, p))
             << "the solid did not come back to the centre alone: inner share "
             << offBackgroundShare(p, innerBox(solidBox(run.view), 0.5)) << " (at start " << solidShare
             << "), marks outside " << offBackgroundOutside(p, solidAndButtons) << ", reset button "
-            << meanBrightness(p, buttonBox(run.view, Reset)) << " (disabled at start " << resetDisabled << ")";
+            << meanBrightness(p, buttonBox(run.view, ButtonId::reset)) << " (disabled at start " << resetDisabled << ")";
     }
 
     double recutDisabled = 0, resetDisabled = 0, solidShare = 0;
@@ -215,21 +215,21 @@ TEST_F(Journey, Smoke) {
     EXPECT_EQ(start.width, 640);
     EXPECT_EQ(start.height, 480);
     EXPECT_TRUE(offBackground(pixelAt(start, {320, 240}))) << "the centre shows only background";
-    for (ButtonId b : {Recut, Reset, TextureStep})
-        EXPECT_GT(offBackgroundShare(start, buttonBox(run.view, b)), 0.5) << "button " << b << " is not drawn";
+    for (ButtonId b : {ButtonId::recut, ButtonId::reset, ButtonId::textureStep})
+        EXPECT_GT(offBackgroundShare(start, buttonBox(run.view, b)), 0.5) << "button " << static_cast<int>(b) << " is not drawn";
 }
 
 TEST_F(Journey, StrokeVertexToVertexAndRemovedByR) {
     std::vector<Pixel> path = drawStroke(strokeInFace(run.view, frontFaceWith(run.view, 0, 1), 0, 1, 0.3));
     Picture p;
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return greyStroke(start, q, path) && dark(q, Recut) && lit(q, Reset); },
-        showTimeoutMs, p))
+        run, [&](const Picture& q) { return greyStroke(start, q, path) && dark(q, ButtonId::recut) && lit(q, ButtonId::reset); },
+        kShowTimeoutMs, p))
         << "the released stroke is not a finished grey stroke";
 
     typeKey(run, "r");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return noStroke(start, q, path) && dark(q, Reset); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, path) && dark(q, ButtonId::reset); }, kShowTimeoutMs, p))
         << "'r' did not remove the stroke";
 }
 
@@ -238,11 +238,11 @@ TEST_F(Journey, RotateThenCompleteCutSpreadsCopies) {
     const View& view = run.view;
     Pixel from{view.width / 2 + 40, view.height - 30};
     std::vector<Pixel> drag{from, {from.x - 80, from.y}};
-    dragAlong(run, RightMouse, drag);
+    dragAlong(run, PointerButton::right, drag);
     run.view.orientation = quatMultiply(turnOfDrag(drag, view.height), run.view.orientation);
     Picture turned;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return changedPixels(start, q, 30) > 500; }, showTimeoutMs, turned))
+        run, [&](const Picture& q) { return changedPixels(start, q, 30) > 500; }, kShowTimeoutMs, turned))
         << "a right drag did not turn the solid";
 
     ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
@@ -258,25 +258,25 @@ TEST_F(Journey, CutWithBranch) {
     std::vector<Pixel> firstPixels = drawStroke(first);
     Picture before;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return greyStroke(start, q, firstPixels); }, showTimeoutMs, before))
+        run, [&](const Picture& q) { return greyStroke(start, q, firstPixels); }, kShowTimeoutMs, before))
         << "stroke 0-1 did not finish";
     // From 2 into the middle of the first leg of 0-1, aiming a little beyond it.
     V3 meet = lerp(first[0], first[1], 0.5);
     V3 beyond = lerp(vertexPosition(view, 2), meet, 1.15);
     std::vector<Pixel> branch = projectPath(view, {nearVertex(view, 2, meet), meet, beyond});
-    dragAlong(run, LeftMouse, branch);
+    dragAlong(run, PointerButton::left, branch);
     // Then 3-2 through face 3, held before the release that completes the cut.
     std::vector<Pixel> last = projectPath(view, strokeInFace(view, 3, 3, 2, 0.2));
-    dragAlong(run, LeftMouse, last, true, false);
+    dragAlong(run, PointerButton::left, last, true, false);
     Picture p;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return strokeShows(before, q, last); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return strokeShows(before, q, last); }, kShowTimeoutMs, p))
         << "the last stroke does not show";
     // Every event of the branch stroke came before, so its picture is final.
     EXPECT_TRUE(greyStroke(before, p, {branch[0], branch[1]})) << "the stroke from 2 did not end on stroke 0-1";
     EXPECT_TRUE(noStroke(before, p, {along(branch[1], branch[2], 0.4), branch[2]}))
         << "the stroke from 2 went on past stroke 0-1";
-    releaseButton(run, LeftMouse);
+    releaseButton(run, PointerButton::left);
 
     ASSERT_NO_FATAL_FAILURE(expectDevelopment(0));
     // 0-1 split at the branch node into two strokes, plus 2-4 and 3-2.
@@ -290,36 +290,36 @@ TEST_F(Journey, EscapeAndRecutAbandonTheStrokeInProgress) {
     Picture p;
 
     // Escape while the button is held.
-    dragAlong(run, LeftMouse, {path[0], path[1]}, true, false);
+    dragAlong(run, PointerButton::left, {path[0], path[1]}, true, false);
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, ButtonId::recut); }, kShowTimeoutMs, p))
         << "no red stroke in progress";
     typeKey(run, "Escape");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, ButtonId::recut); }, kShowTimeoutMs, p))
         << "Escape did not abandon the stroke";
     // Dragging on reaches vertex 1, where a new stroke starts; nothing joins it to the old one.
-    dragAlong(run, LeftMouse, {path[1], path[2]}, false, true);
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, Recut); }, showTimeoutMs, p))
+    dragAlong(run, PointerButton::left, {path[1], path[2]}, false, true);
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, ButtonId::recut); }, kShowTimeoutMs, p))
         << "no new stroke started at vertex 1";
     EXPECT_TRUE(noStroke(start, p, path));
     typeKey(run, "Escape");
-    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return dark(q, Recut); }, showTimeoutMs, p));
+    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return dark(q, ButtonId::recut); }, kShowTimeoutMs, p));
 
     // The recut button, on a stroke left pending by a release away from any vertex.
-    dragAlong(run, LeftMouse, {path[0], path[1]});
+    dragAlong(run, PointerButton::left, {path[0], path[1]});
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, ButtonId::recut); }, kShowTimeoutMs, p))
         << "no pending red stroke";
-    clickAt(run, LeftMouse, buttonCentre(view, Recut));
+    clickAt(run, PointerButton::left, buttonCentre(view, ButtonId::recut));
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, Recut); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, ButtonId::recut); }, kShowTimeoutMs, p))
         << "the recut button did not abandon the stroke";
     // A press where the abandoned stroke ended does not continue it.
-    dragAlong(run, LeftMouse, {path[1], path[2]}, true, false);
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, Recut); }, showTimeoutMs, p));
+    dragAlong(run, PointerButton::left, {path[1], path[2]}, true, false);
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, ButtonId::recut); }, kShowTimeoutMs, p));
     EXPECT_TRUE(noStroke(start, p, path)) << "the abandoned stroke was continued";
-    releaseButton(run, LeftMouse);
+    releaseButton(run, PointerButton::left);
 }
 
 TEST_F(Journey, ResetAndRBringTheSolidBackForANewCut) {
@@ -331,7 +331,7 @@ TEST_F(Journey, ResetAndRBringTheSolidBackForANewCut) {
 
     ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
     ASSERT_NO_FATAL_FAILURE(expectDevelopment(1));
-    clickAt(run, LeftMouse, buttonCentre(run.view, Reset));
+    clickAt(run, PointerButton::left, buttonCentre(run.view, ButtonId::reset));
     ASSERT_NO_FATAL_FAILURE(expectSolidBackAtCentre());
 
     drawStroke(strokeInFace(run.view, 0, 1, 2, 0.3));
@@ -340,25 +340,25 @@ TEST_F(Journey, ResetAndRBringTheSolidBackForANewCut) {
 TEST_F(Journey, TextureButtonStepsForwardAndBack) {
     ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
     Box solid = innerBox(solidBox(run.view), 0.6);
-    Pixel button = buttonCentre(run.view, TextureStep);
+    Pixel button = buttonCentre(run.view, ButtonId::textureStep);
     // Pictures of face textures 0, 1, 2, 3, stepping forwards with the left button.
     std::vector<Picture> shown{start};
     for (int step = 1; step <= 3; ++step) {
-        clickAt(run, LeftMouse, button);
+        clickAt(run, PointerButton::left, button);
         Picture p;
         ASSERT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return meanChange(shown.back(), q, solid) > 4.0; }, showTimeoutMs, p))
+            run, [&](const Picture& q) { return meanChange(shown.back(), q, solid) > 4.0; }, kShowTimeoutMs, p))
             << "a left click did not change the face texture (step " << step << ")";
         shown.push_back(p);
     }
     // A fourth step forwards wraps to texture 0; then back with the right button: 3, 2, 1, 0.
     const int expected[5] = {0, 3, 2, 1, 0};
     for (int i = 0; i < 5; ++i) {
-        clickAt(run, i == 0 ? LeftMouse : RightMouse, button);
+        clickAt(run, i == 0 ? PointerButton::left : PointerButton::right, button);
         const Picture& want = shown[expected[i]];
         Picture p;
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return meanChange(want, q, solid) < 1.5; }, showTimeoutMs, p))
+            run, [&](const Picture& q) { return meanChange(want, q, solid) < 1.5; }, kShowTimeoutMs, p))
             << "click " << i << " should show texture " << expected[i];
     }
 }
@@ -366,9 +366,9 @@ TEST_F(Journey, TextureButtonStepsForwardAndBack) {
 TEST_F(Journey, KeysNAndDWriteTheDumpFile) {
     typeKey(run, "d");  // nothing to dump yet; the program must just go on
     ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
-    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, developmentTimeoutMs))
+    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, kDevelopmentTimeoutMs))
         << "no development";
-    ASSERT_TRUE(waitFor([&] { return reportedRegions(programOutput(run)) >= 1; }, showTimeoutMs));
+    ASSERT_TRUE(waitFor([&] { return reportedRegions(programOutput(run)) >= 1; }, kShowTimeoutMs));
     int regions = reportedRegions(programOutput(run));
     std::vector<std::string> outlines = splitLines(programOutput(run));
 
@@ -381,7 +381,7 @@ TEST_F(Journey, KeysNAndDWriteTheDumpFile) {
         std::vector<std::string> older = filesStartingWith(run.dir, prefix);
         for (const std::string& name : older) std::remove((run.dir + "/" + name).c_str());
         typeKey(run, "d");
-        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, showTimeoutMs))
+        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, kShowTimeoutMs))
             << "no file " << prefix << "... after 'd'";
         std::time_t after = std::time(nullptr);
         std::string name = filesStartingWith(run.dir, prefix).front();
@@ -423,18 +423,18 @@ TEST_F(Journey, PickingFollowsAResize) {
     V3 edgeMiddle = lerp(vertexPosition(view, 0), vertexPosition(view, 2), 0.5);
     std::vector<Pixel> path =
         projectPath(view, {nearVertex(view, 1, edgeMiddle), edgeMiddle, nearVertex(view, 3, edgeMiddle)});
-    dragAlong(run, LeftMouse, path);
+    dragAlong(run, PointerButton::left, path);
     Picture p;
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return greyStroke(before, q, path); }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return greyStroke(before, q, path); }, kShowTimeoutMs, p))
         << "no finished stroke where the resized window shows vertices 1 and 3";
 
     // The texture button sits where its world rectangle now falls.
     Picture withStroke = p;
-    clickAt(run, LeftMouse, buttonCentre(view, TextureStep));
+    clickAt(run, PointerButton::left, buttonCentre(view, ButtonId::textureStep));
     Box solid = innerBox(solidBox(view), 0.6);
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return meanChange(withStroke, q, solid) > 4.0; }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return meanChange(withStroke, q, solid) > 4.0; }, kShowTimeoutMs, p))
         << "the texture button did not answer at its new place";
 }
 
@@ -456,9 +456,9 @@ TEST_F(Journey, UndoTakesBackStrokesAndTheDevelopment) {
     const View& view = run.view;
     EXPECT_FALSE(statusShows(start, view)) << "a status line before anything was said";
     // A press in the middle of the solid is refused, and the status line says why.
-    clickAt(run, LeftMouse, project(view, facePoint(view, frontFaceWith(view, 0, 1), 0.34, 0.33, 0.33)));
+    clickAt(run, PointerButton::left, project(view, facePoint(view, frontFaceWith(view, 0, 1), 0.34, 0.33, 0.33)));
     Picture p;
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, view); }, showTimeoutMs, p))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, view); }, kShowTimeoutMs, p))
         << "no status line after a press off the corners";
 
     const int ends[3][2] = {{0, 1}, {1, 2}, {2, 3}};
@@ -466,16 +466,16 @@ TEST_F(Journey, UndoTakesBackStrokesAndTheDevelopment) {
     for (int k = 0; k < 2; ++k) {
         paths[k] = drawStroke(strokeInFace(view, frontFaceWith(view, ends[k][0], ends[k][1]), ends[k][0], ends[k][1], 0.2));
         ASSERT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return greyStroke(start, q, paths[k]); }, showTimeoutMs, p))
+            run, [&](const Picture& q) { return greyStroke(start, q, paths[k]); }, kShowTimeoutMs, p))
             << "stroke " << k << " did not finish";
     }
     typeKey(run, "u");
     EXPECT_TRUE(waitForPicture(
         run, [&](const Picture& q) { return noStroke(start, q, paths[1]) && greyStroke(start, q, paths[0]); },
-        showTimeoutMs, p))
+        kShowTimeoutMs, p))
         << "'u' did not take back the last stroke alone";
     typeKey(run, "ctrl+z");
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return noStroke(start, q, paths[0]); }, showTimeoutMs, p))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return noStroke(start, q, paths[0]); }, kShowTimeoutMs, p))
         << "Ctrl+Z did not take back the first stroke";
 
     for (int k = 0; k < 3; ++k)
@@ -490,7 +490,7 @@ TEST_F(Journey, UndoTakesBackStrokesAndTheDevelopment) {
                    offBackgroundOutside(q, solidAndMore) < 20 && greyStroke(start, q, paths[0]) &&
                    greyStroke(start, q, paths[1]) && noStroke(start, q, paths[2]);
         },
-        showTimeoutMs, p))
+        kShowTimeoutMs, p))
         << "'u' after the development did not bring back the solid with the first two strokes";
 }
 
@@ -502,14 +502,14 @@ TEST_F(Journey, PauseAndHoldOnTheTiling) {
 
     typeKey(run, "space");
     Picture paused, later, p;
-    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, run.view); }, showTimeoutMs, paused));
+    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, run.view); }, kShowTimeoutMs, paused));
     paused = capture(run);
     usleep(1000 * 1000);
     later = capture(run);
     EXPECT_EQ(changedPixels(paused, later, 0), 0) << "the copies moved while paused";
     typeKey(run, "space");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return changedPixels(later, q, 30) > 200; }, showTimeoutMs, p))
+        run, [&](const Picture& q) { return changedPixels(later, q, 30) > 200; }, kShowTimeoutMs, p))
         << "the copies did not go on after the pause";
 
     // Held, four times as fast: the spread lands and stays.
@@ -533,7 +533,7 @@ TEST_F(Journey, PauseAndHoldOnTheTiling) {
     typeKey(run, "h");
     EXPECT_TRUE(waitForPicture(
         run, [&](const Picture& q) { return changedPixels(held, q, 30) > 200 && !statusShows(q, run.view); },
-        showTimeoutMs, p))
+        kShowTimeoutMs, p))
         << "'h' again did not let the copies lift off";
 }
 
@@ -542,10 +542,10 @@ TEST_F(Journey, FullScreenHelpAndBack) {
     for (const char* key : {"f", "F11"}) {
         SCOPED_TRACE(key);
         typeKey(run, key);
-        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "1280x1024"; }, showTimeoutMs))
+        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "1280x1024"; }, kShowTimeoutMs))
             << "not full screen: " << windowGeometry(run);
         typeKey(run, key);
-        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "640x480"; }, showTimeoutMs))
+        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "640x480"; }, kShowTimeoutMs))
             << "not back to the window: " << windowGeometry(run);
     }
     // The ring of the vertex last under the mouse pulses all the while: pictures are compared
@@ -558,11 +558,11 @@ TEST_F(Journey, FullScreenHelpAndBack) {
         typeKey(run, key);
         EXPECT_TRUE(waitForPicture(
             run, [&](const Picture& q) { return meanBrightness(q, middle) < 0.6 * meanBrightness(before, middle); },
-            showTimeoutMs, p))
+            kShowTimeoutMs, p))
             << key << " did not show the help";
         typeKey(run, key);
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return meanChange(before, q, middle) < 1.0; }, showTimeoutMs, p))
+            run, [&](const Picture& q) { return meanChange(before, q, middle) < 1.0; }, kShowTimeoutMs, p))
             << key << " again did not hide the help";
     }
 }
@@ -596,20 +596,20 @@ TEST(MissingPictures, EachNamedWithItsPath) {
 TEST_F(Journey, GalleryCutsAreSavedPrintedAndPictured) {
     const std::string gallery = std::string(QUORLIN_BINARY).substr(0, std::string(QUORLIN_BINARY).rfind('/')) + "/gallery";
     typeKey(run, "g");
-    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, developmentTimeoutMs))
+    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, kDevelopmentTimeoutMs))
         << "the first gallery cut was not developed";
     typeKey(run, "s");
-    ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, "quorlin-cut_").empty(); }, showTimeoutMs));
+    ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, "quorlin-cut_").empty(); }, kShowTimeoutMs));
     const std::string saved = filesStartingWith(run.dir, "quorlin-cut_").front();
     EXPECT_EQ(readTextFile(run.dir + "/" + saved), readTextFile(gallery + "/01-star.json"));
     typeKey(run, "e");
     typeKey(run, "w");
     for (const char* prefix : {"quorlin-net_", "quorlin-tiling_", "quorlin-window_"}) {
-        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, showTimeoutMs)) << prefix;
+        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, kShowTimeoutMs)) << prefix;
         const std::string name = filesStartingWith(run.dir, prefix).front();
         // The file shows when it is opened, the line once it is written and closed.
         EXPECT_TRUE(waitFor([&] { return programOutput(run).find("wrote " + run.dir + "/" + name + "\n") != std::string::npos; },
-                            showTimeoutMs))
+                            kShowTimeoutMs))
             << name << " in:\n" << programOutput(run).substr(programOutput(run).rfind("sorted midpoint"));
     }
     EXPECT_NE(programOutput(run).find("wrote " + run.dir + "/" + saved + "\n"), std::string::npos);
@@ -618,6 +618,6 @@ TEST_F(Journey, GalleryCutsAreSavedPrintedAndPictured) {
     typeKey(run, "g");
     typeKey(run, "G");
     ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "sorted midpoint") >= firstReports + 2; },
-                        developmentTimeoutMs));
+                        kDevelopmentTimeoutMs));
     EXPECT_EQ(programErrors(run), "");
 }

@@ -26,8 +26,8 @@ unsigned stressSeed() {
     const char* seed = std::getenv("QUORLIN_STRESS_SEED");
     return seed && *seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 20240611u;
 }
-constexpr int stressSeconds = 60;
-constexpr int closeTimeoutMs = 30000;  // the leak checker takes a while at exit
+constexpr int kStressSeconds = 60;
+constexpr int kCloseTimeoutMs = 30000;  // the leak checker takes a while at exit
 
 const char* const kCanaryText = "not to be overwritten\n";
 
@@ -97,7 +97,7 @@ protected:
             face = next;
         }
         if (chance(0.7)) path.push_back(nearVertex(run.view, faceVertex(face, uniform(0, 2)), path.back()));
-        dragAlong(run, LeftMouse, projectPath(run.view, path), true, !chance(0.1));
+        dragAlong(run, PointerButton::left, projectPath(run.view, path), true, !chance(0.1));
     }
 
     // A whole cut, as drawThreeStrokeCut does it but on whatever faces turn to the eye: two
@@ -115,13 +115,13 @@ protected:
             strokes.push_back(strokeInFace(run.view, other, from, d, uniformReal(0.1, 0.6)));
             break;
         }
-        for (const std::vector<V3>& stroke : strokes) dragAlong(run, LeftMouse, projectPath(run.view, stroke));
+        for (const std::vector<V3>& stroke : strokes) dragAlong(run, PointerButton::left, projectPath(run.view, stroke));
     }
 
     void randomDrag() {
         std::vector<Pixel> path{anywhere(0)};
         for (int n = uniform(1, 4); n > 0; --n) path.push_back(anywhere(40));
-        dragAlong(run, LeftMouse, path, true, true);
+        dragAlong(run, PointerButton::left, path, true, true);
     }
 
     void rotation() {
@@ -129,7 +129,7 @@ protected:
         Pixel to = {std::clamp(from.x + uniform(-200, 200), 0, run.view.width - 1),
                     std::clamp(from.y + uniform(-200, 200), 0, run.view.height - 1)};
         std::vector<Pixel> path{from, to};
-        dragAlong(run, RightMouse, path);
+        dragAlong(run, PointerButton::right, path);
         run.view.orientation = quatMultiply(turnOfDrag(path, run.view.height), run.view.orientation);
     }
 
@@ -137,14 +137,14 @@ protected:
     void rotationWhileDrawing() {
         int face = randomFrontFace();
         Pixel at = face < 0 ? anywhere(0) : project(run.view, nearVertex(run.view, faceVertex(face, 0), onFace(face)));
-        dragAlong(run, LeftMouse, {at}, true, false);
+        dragAlong(run, PointerButton::left, {at}, true, false);
         rotation();
-        releaseButton(run, LeftMouse);
+        releaseButton(run, PointerButton::left);
     }
 
     void buttonClick() {
         ButtonId button = static_cast<ButtonId>(uniform(0, 2));
-        clickAt(run, chance(0.7) ? LeftMouse : RightMouse, buttonCentre(run.view, button));
+        clickAt(run, chance(0.7) ? PointerButton::left : PointerButton::right, buttonCentre(run.view, button));
     }
 
     void key() {
@@ -211,8 +211,8 @@ protected:
 TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     SCOPED_TRACE("seed " + std::to_string(stressSeed()));
     const std::string canary = plantCanary();
-    plantLinksUnderDumpNames(run.dir, canary, stressSeconds + 60);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(stressSeconds);
+    plantLinksUnderDumpNames(run.dir, canary, kStressSeconds + 60);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kStressSeconds);
     int actions = 0;
     while (std::chrono::steady_clock::now() < end && programAlive(run)) {
         randomAction();
@@ -229,7 +229,7 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     ASSERT_TRUE(resizeWindow(run, 640, 480));
     typeKey(run, "Escape");
     typeKey(run, "r");
-    Box reset = buttonBox(run.view, Reset);
+    Box reset = buttonBox(run.view, ButtonId::reset);
     double disabledReset = meanBrightness(start, reset);
     Picture p;
     ASSERT_TRUE(waitForPicture(
@@ -239,7 +239,7 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     // It still turns ...
     Picture before = p;
     std::vector<Pixel> drag{{200, 440}, {300, 440}};
-    dragAlong(run, RightMouse, drag);
+    dragAlong(run, PointerButton::right, drag);
     run.view.orientation = quatMultiply(turnOfDrag(drag, run.view.height), run.view.orientation);
     EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return changedPixels(before, q, 30) > 200; }, 15000, p))
         << "the picture does not follow a right drag any more";
@@ -250,12 +250,12 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     before = capture(run);
     std::vector<Pixel> path =
         projectPath(run.view, strokeInFace(run.view, face, faceVertex(face, 0), faceVertex(face, 1), 0.3));
-    dragAlong(run, LeftMouse, path);
+    dragAlong(run, PointerButton::left, path);
     Pixel leg = along(path[0], path[1], 0.5);
     EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return largestChangeNear(before, q, leg, 1) > 25; }, 15000, p))
         << "a final stroke does not show";
     EXPECT_TRUE(programAlive(run));
-    EXPECT_TRUE(closeProgramWindow(run, closeTimeoutMs)) << "closing the window did not end the program well";
+    EXPECT_TRUE(closeProgramWindow(run, kCloseTimeoutMs)) << "closing the window did not end the program well";
     inspectDumps(canary);
 }
 
@@ -299,7 +299,7 @@ TEST_F(StressMemory, FlatOverAnimationCycles) {
     plantLinksUnderDumpNames(run.dir, canary, 60);
     for (const char* key : {"d", "n", "d", "n", "d"}) typeKey(run, key);
     waitFor([&] { return countLinesStartingWith(programErrors(run), "quorlin: could not write ") > 0; }, 15000);
-    EXPECT_TRUE(closeProgramWindow(run, closeTimeoutMs)) << "closing the window did not end the program well";
+    EXPECT_TRUE(closeProgramWindow(run, kCloseTimeoutMs)) << "closing the window did not end the program well";
     const std::pair<int, int> dumps = inspectDumps(canary);
     EXPECT_GE(dumps.first, 1) << "no dump written";
     EXPECT_GE(dumps.second, 1) << "the dump onto a planted link was not reported";
@@ -342,11 +342,11 @@ TEST(StressStart, BrokenAndOversizedPicturesInPlace) {
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - started).count()),
                 peakResidentKiB(run));
     std::vector<Pixel> drag{{200, 440}, {300, 440}};
-    dragAlong(run, RightMouse, drag);
+    dragAlong(run, PointerButton::right, drag);
     Picture turned;
     EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return changedPixels(first, q, 30) > 200; }, 15000, turned))
         << "the solid does not turn";
-    EXPECT_TRUE(closeProgramWindow(run, closeTimeoutMs)) << "closing the window did not end the program well";
+    EXPECT_TRUE(closeProgramWindow(run, kCloseTimeoutMs)) << "closing the window did not end the program well";
     const std::string errors = programErrors(run);
     for (const std::string& name : unreadable)
         EXPECT_EQ(countLines(errors, "quorlin: could not read the picture " + run.dir + "/" + name), 1) << name;

@@ -160,29 +160,29 @@ private:
 
     void leftDown() {
         if (pickAt(at_) >= 0) calls_.push_back({'a', state_.pickedPoint});
-        handleMouse(state_, engine_, LeftButton, ButtonDown, at_.x, at_.y);
+        handleMouse(state_, engine_, MouseButton::left, MouseState::down, at_.x, at_.y);
     }
 
     void leftUp() {
         if (engine_.regions.empty()) calls_.push_back({'f', {}});
         ConsoleCapture capture;
-        handleMouse(state_, engine_, LeftButton, ButtonUp, at_.x, at_.y);
+        handleMouse(state_, engine_, MouseButton::left, MouseState::up, at_.x, at_.y);
         console_ += capture.text();
     }
 
     void escape() {
         calls_.push_back({'c', {}});
-        handleKey(state_, engine_, escapeKey, 0);
+        handleKey(state_, engine_, kEscapeKey, 0);
     }
 
     // A right drag somewhere over the window, by whole pixels.
     void turnDrag() {
-        handleMouse(state_, engine_, RightButton, ButtonDown, at_.x, at_.y);
+        handleMouse(state_, engine_, MouseButton::right, MouseState::down, at_.x, at_.y);
         const int steps = between(3, 30);
         const int dx = between(-12, 12);
         const int dy = between(-12, 12);
         for (int k = 0; k < steps; ++k) motion({at_.x + dx + between(-2, 2), at_.y + dy + between(-2, 2)});
-        handleMouse(state_, engine_, RightButton, ButtonUp, at_.x, at_.y);
+        handleMouse(state_, engine_, MouseButton::right, MouseState::up, at_.x, at_.y);
     }
 
     void turn() {

@@ -71,7 +71,7 @@ TEST(FirstFrame, BackgroundSolidAndButtons) {
     static SceneState s;
     CutEngine engine;
     fillTexture(s.faceTextures[0], 0xFF0000FFu);  // opaque red
-    s.buttons[ResetButton].enabled = 0;
+    s.buttons[buttonSlot(ButtonIndex::reset)].enabled = 0;
     drawFrame(s, engine, 1000);
     glFinish();
     expectNear(pixelAt(2, 470), {230, 230, 230}, 2, "background");
@@ -89,7 +89,7 @@ TEST(FirstFrame, HiddenRecutButtonIsNotDrawn) {
     startFrameState();
     static SceneState s;
     CutEngine engine;
-    s.buttons[RecutButton].visible = 0;
+    s.buttons[buttonSlot(ButtonIndex::recut)].visible = 0;
     drawFrame(s, engine, 1000);
     glFinish();
     expectNear(pixelAt(430, 25), {230, 230, 230}, 2, "hidden recut button");

@@ -107,7 +107,7 @@ uint32_t setUpScene(int k, AppState& s, CutEngine& engine) {
             feedPoints(engine, {{0, 1}, {0.2, 0.7}, {0.3, 0.55}});
             s.drawing = 1;
             s.pickedPoint = {0.3, 0.55};
-            s.buttons[RecutButton].hover = 1;
+            s.buttons[buttonSlot(ButtonIndex::recut)].hover = 1;
             return 2000;
         case 2:
             drawStroke(engine, {{0, 0}, {0.5, 0.2}, {1, 0}});
@@ -125,7 +125,7 @@ uint32_t setUpScene(int k, AppState& s, CutEngine& engine) {
             SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
             const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
             s.animClock = static_cast<int32_t>(k == 3 ? 0.5 * landed : landed);
-            s.buttons[RecutButton].visible = 0;
+            s.buttons[buttonSlot(ButtonIndex::recut)].visible = 0;
             return 4000;
         }
     }

@@ -28,20 +28,20 @@ TEST(SpreadSchedule, CopiesLeaveHighestFirstAndAllLand) {
     const int32_t range[4] = {0, 0, 0, 0};
     SpreadSchedule start = spreadSchedule(range, 0);
     EXPECT_DOUBLE_EQ(start.level, 16.0);
-    for (int32_t n = 0; n < start.count; ++n) EXPECT_EQ(copyPhase(start, n, nullptr), CopyHidden) << n;
+    for (int32_t n = 0; n < start.count; ++n) EXPECT_EQ(copyPhase(start, n, nullptr), CopyPhase::hidden) << n;
 
     SpreadSchedule soon = spreadSchedule(range, 50);
     double a = -1.0;
-    EXPECT_EQ(copyPhase(soon, 29, &a), CopyInFlight);
+    EXPECT_EQ(copyPhase(soon, 29, &a), CopyPhase::inFlight);
     EXPECT_GT(a, 0.9);
     EXPECT_LT(a, 1.0);
-    EXPECT_EQ(copyPhase(soon, 28, nullptr), CopyHidden);
+    EXPECT_EQ(copyPhase(soon, 28, nullptr), CopyPhase::hidden);
 
     // Quarter of the cycle: L = 0 and every copy has landed.
     const double quarter = 3.141592653589793 / 2.0 * 30 / 0.002;
     SpreadSchedule landed = spreadSchedule(range, static_cast<int32_t>(std::lround(quarter)));
     EXPECT_LT(landed.level, 1e-6);
-    for (int32_t n = 0; n < landed.count; ++n) EXPECT_EQ(copyPhase(landed, n, nullptr), CopyLanded) << n;
+    for (int32_t n = 0; n < landed.count; ++n) EXPECT_EQ(copyPhase(landed, n, nullptr), CopyPhase::landed) << n;
 
     // The whole cycle: about 47.1 s for 30 copies, back to the start.
     SpreadSchedule again = spreadSchedule(range, 47124);
@@ -53,7 +53,7 @@ TEST(SpreadSchedule, AtMostTwoCopiesInFlight) {
     for (int32_t clock = 0; clock < 90000; clock += 997) {
         SpreadSchedule s = spreadSchedule(range, clock);
         int inFlight = 0;
-        for (int32_t n = 0; n < s.count; ++n) inFlight += copyPhase(s, n, nullptr) == CopyInFlight;
+        for (int32_t n = 0; n < s.count; ++n) inFlight += copyPhase(s, n, nullptr) == CopyPhase::inFlight;
         EXPECT_LE(inFlight, 2) << clock;
     }
 }
