@@ -133,7 +133,8 @@ struct CutEngine {
     StrokeCrossing nearestStrokeCrossing(Point2d a, Point2d b) const;
     int32_t branchAt(int32_t s, int32_t k, Point2d h, int32_t face);
 
-    // Spreading pipeline.
+    // Spreading pipeline. The stages are free functions in spread/ and triangulate/, called in
+    // order by buildDevelopment; these members run one stage on the engine's own fields.
     int32_t buildDevelopment();
     int32_t findFaceRegions(int32_t face);
     int32_t buildRegions();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "spread/console_print.h"
+#include "engine/console_print.h"
+#include "spread/placement.h"
+#include "spread/region_search.h"
+#include "triangulate/region_outline.h"
 
 const FaceBoundaryEntry faceBoundaryTable[4][3] = {
     {{0, 2, -1}, {1, 4, 1}, {2, 0, -1}},
@@ -151,8 +154,9 @@ int32_t CutEngine::buildDevelopment() {
     pairBoundaryPieces(facePieces);
     printFacePieces(facePieces);
     regionLoops.clear();
-    for (int32_t f = 0; f < 4; ++f) findFaceRegions(f);
-    buildRegions();
-    placeRegions();
+    for (int32_t f = 0; f < 4; ++f) searchFaceRegions(f, facePieces, nodes.size(), regionLoops);
+    developmentStamp = nextDevelopmentStamp();
+    outlineRegions(regionLoops, facePieces, regions);
+    hangRegions(regions, placements, tileRange);
     return 1;
 }

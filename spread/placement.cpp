@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/net_topology.h"
-#include "spread/console_print.h"
+#include "engine/console_print.h"
 
 namespace {
 
@@ -119,10 +119,16 @@ void RegionPlacement::setPlacement(int32_t parentFace, int32_t face) {
 
 int32_t CutEngine::placeRegions() {
     developmentStamp = nextDevelopmentStamp();
+    hangRegions(regions, placements, tileRange);
+    return 1;
+}
+
+void hangRegions(std::vector<CutRegion>& regions, std::vector<RegionPlacement>& placements,
+                 int32_t (&tileRange)[4]) {
     placements.assign(regions.size(), RegionPlacement{});
     for (int32_t& t : tileRange) t = 0;
     // Nothing to hang: the tile range stays at zero.
-    if (regions.empty()) return 1;
+    if (regions.empty()) return;
     std::vector<char> visited(regions.size(), 0);
     std::vector<uint32_t> stack{0};
     for (CutRegion& r : regions) r.tileX = r.tileY = 0;
@@ -144,5 +150,4 @@ int32_t CutEngine::placeRegions() {
         }
     }
     printTileOffsets(regions, tileRange);
-    return 1;
 }

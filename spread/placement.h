@@ -2,8 +2,14 @@
 // Region placement: every region hung on its parent as a hinged equilateral triangle, and
 // its tile offset counted from region 0.
 #include <cstdint>
+#include <vector>
 
 #include "engine/cut_engine.h"
+
+// Pipeline stage: hangs every region on the tree of neighbours from region 0, giving each
+// its placement and tile offset; writes the tile range and prints the offsets.
+void hangRegions(std::vector<CutRegion>& regions, std::vector<RegionPlacement>& placements,
+                 int32_t (&tileRange)[4]);
 
 struct TileOffset {
     int32_t x = 0;

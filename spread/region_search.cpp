@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "spread/console_print.h"
+#include "engine/console_print.h"
 
 namespace {
 
@@ -229,8 +229,13 @@ int32_t splitRegion(const std::vector<FaceLink>& links, const std::vector<NodeLi
     return 1;
 }
 
-int32_t CutEngine::findFaceRegions(int32_t face) {
+void searchFaceRegions(int32_t face, const FacePieceLists& facePieces, size_t nodeCount,
+                       std::vector<RegionLoop>& regionLoops) {
     const std::vector<FaceLink> links = faceLinks(facePieces[face]);
-    splitRegion(links, nodeLinkTable(links, nodes.size()), regionLoops, face);
+    splitRegion(links, nodeLinkTable(links, nodeCount), regionLoops, face);
+}
+
+int32_t CutEngine::findFaceRegions(int32_t face) {
+    searchFaceRegions(face, facePieces, nodes.size(), regionLoops);
     return 1;
 }

@@ -8,6 +8,11 @@
 
 #include "engine/cut_engine.h"
 
+// Pipeline stage: appends the region loops of one face's pieces, whose nodes are numbered
+// below nodeCount.
+void searchFaceRegions(int32_t face, const FacePieceLists& facePieces, size_t nodeCount,
+                       std::vector<RegionLoop>& regionLoops);
+
 // Working copy of one piece of the face.
 struct FaceLink {
     int32_t from = 0;

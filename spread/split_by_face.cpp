@@ -1,7 +1,7 @@
 // Cuts a finished stroke into per-face pieces; every edge crossing becomes an edge point node.
 #include "engine/cut_engine.h"
 #include "engine/net_topology.h"
-#include "spread/console_print.h"
+#include "engine/console_print.h"
 
 namespace {
 

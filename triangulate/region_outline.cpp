@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/net_topology.h"
-#include "spread/console_print.h"
+#include "engine/console_print.h"
 #include "triangulate/constrained_delaunay.h"
 
 namespace {
@@ -152,13 +152,18 @@ void keepCutEdges(const std::vector<Point2d>& outline, std::vector<IndexPair>& e
     }
 }
 
-int32_t CutEngine::buildRegions() {
-    developmentStamp = nextDevelopmentStamp();
+void outlineRegions(const std::vector<RegionLoop>& regionLoops, const FacePieceLists& facePieces,
+                    std::vector<CutRegion>& regions) {
     regions.clear();
     for (const RegionLoop& loop : regionLoops) {
         regions.push_back(regionFromLoop(facePieces[loop.face], loop));
     }
     linkRegions(regions, facePieces);
     printLinkage(regions);
+}
+
+int32_t CutEngine::buildRegions() {
+    developmentStamp = nextDevelopmentStamp();
+    outlineRegions(regionLoops, facePieces, regions);
     return 1;
 }

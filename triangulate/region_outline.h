@@ -6,6 +6,11 @@
 
 #include "engine/cut_engine.h"
 
+// Pipeline stage: one triangulated region per loop (outline printed), then the regions
+// linked to their neighbours (linkage printed). Replaces `regions`.
+void outlineRegions(const std::vector<RegionLoop>& regionLoops, const FacePieceLists& facePieces,
+                    std::vector<CutRegion>& regions);
+
 // One piece of a region loop. Input: from = startNode, to = endNode, flag = isFaceEdge.
 // Chained: from and to in walking order, flag 1 when the piece is walked backwards.
 struct LoopLink {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "spread/console_print.h"
+#include "engine/console_print.h"
 #include "tests/regions/console_capture.h"
 
 namespace {

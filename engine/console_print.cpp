@@ -1,4 +1,4 @@
-#include "spread/console_print.h"
+#include "engine/console_print.h"
 
 #include <iostream>
 
