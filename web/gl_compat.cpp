@@ -204,20 +204,31 @@ void emitStrip(const WindowMapping& w, const std::vector<WindowPoint>& points, d
     emscripten_glEnd();
 }
 
-// Draws the collected line vertices in window coordinates: the model-view and projection
-// matrices are set aside for the strip and restored after.
-void drawWideLines(GLenum mode, const std::vector<Point3>& points) {
-    if (points.size() < 2) return;
-    const WindowMapping w = currentMapping();
-    if (w.viewport[2] <= 0 || w.viewport[3] <= 0) return;
-    const double half = 0.5 * compat().lineWidth;
-
+// Vertices given in window pixels: both matrices set aside until leaveWindowPixels.
+void enterWindowPixels() {
     emscripten_glMatrixMode(GL_PROJECTION);
     emscripten_glPushMatrix();
     emscripten_glLoadIdentity();
     emscripten_glMatrixMode(GL_MODELVIEW);
     emscripten_glPushMatrix();
     emscripten_glLoadIdentity();
+}
+
+void leaveWindowPixels() {
+    emscripten_glPopMatrix();
+    emscripten_glMatrixMode(GL_PROJECTION);
+    emscripten_glPopMatrix();
+    emscripten_glMatrixMode(compat().matrixMode);
+}
+
+// Draws the collected line vertices in window coordinates.
+void drawWideLines(GLenum mode, const std::vector<Point3>& points) {
+    if (points.size() < 2) return;
+    const WindowMapping w = currentMapping();
+    if (w.viewport[2] <= 0 || w.viewport[3] <= 0) return;
+    const double half = 0.5 * compat().lineWidth;
+
+    enterWindowPixels();
 
     std::vector<WindowPoint> run;
     auto flush = [&]() {
@@ -245,10 +256,7 @@ void drawWideLines(GLenum mode, const std::vector<Point3>& points) {
     }
     flush();
 
-    emscripten_glPopMatrix();
-    emscripten_glMatrixMode(GL_PROJECTION);
-    emscripten_glPopMatrix();
-    emscripten_glMatrixMode(compat().matrixMode);
+    leaveWindowPixels();
 }
 
 // Each point a disc of the point size across, in window pixels.
@@ -256,12 +264,7 @@ void drawWidePoints(const std::vector<Point3>& points) {
     const WindowMapping w = currentMapping();
     if (w.viewport[2] <= 0 || w.viewport[3] <= 0) return;
     const double radius = 0.5 * compat().pointSize;
-    emscripten_glMatrixMode(GL_PROJECTION);
-    emscripten_glPushMatrix();
-    emscripten_glLoadIdentity();
-    emscripten_glMatrixMode(GL_MODELVIEW);
-    emscripten_glPushMatrix();
-    emscripten_glLoadIdentity();
+    enterWindowPixels();
     constexpr int kSides = 12;
     for (const Point3& p : points) {
         WindowPoint c{};
@@ -275,10 +278,7 @@ void drawWidePoints(const std::vector<Point3>& points) {
         }
         emscripten_glEnd();
     }
-    emscripten_glPopMatrix();
-    emscripten_glMatrixMode(GL_PROJECTION);
-    emscripten_glPopMatrix();
-    emscripten_glMatrixMode(compat().matrixMode);
+    leaveWindowPixels();
 }
 
 void drawCollected(GLenum mode, const std::vector<Point3>& points) {
