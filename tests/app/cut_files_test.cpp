@@ -11,23 +11,16 @@
 
 #include "app/status_line.h"
 #include "engine/cut_file.h"
+#include "tests/common/test_files.h"
 
 namespace {
-
-std::string readWhole(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Works in a fresh temporary folder and goes back afterwards.
 class CutFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorlin-cuts-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(scratch.path.empty());
+        folder = scratch.path;
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         home = here;
@@ -39,9 +32,9 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(chdir(home.c_str()), 0);
-        std::system(("rm -rf " + folder).c_str());
     }
 
+    ScratchFolder scratch{"quorlin-cuts"};
     std::string folder;
     std::string home;
     AppState state;
@@ -67,7 +60,7 @@ TEST_F(CutFilesTest, SavingWritesTheCutHereAndSaysWhere) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(saveCurrentCut(state, engine, now));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "wrote " + folder + "/" + name + "\n");
-    EXPECT_EQ(readWhole(name), cutFileText(engine));
+    EXPECT_EQ(readTextFile(name), cutFileText(engine));
     EXPECT_EQ(statusTextAt(state, engine, state.lastTick), "Wrote " + folder + "/" + name);
 }
 

@@ -15,28 +15,20 @@
 #include "app/input.h"
 #include "app/output_file.h"
 #include "app/status_line.h"
+#include "tests/common/test_files.h"
 
 namespace {
-
-std::string readFile(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class DumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorlin-dump-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(scratch_.path.empty());
+        dir_ = scratch_.path;
     }
     void TearDown() override {
         if (!old_.empty()) {
             EXPECT_EQ(chdir(old_.c_str()), 0);
         }
-        std::system(("rm -rf " + dir_).c_str());
     }
     // Dumps are named relative to the working folder: work in the temporary one.
     void enterDir() {
@@ -45,6 +37,7 @@ protected:
         old_ = old;
         ASSERT_EQ(chdir(dir_.c_str()), 0);
     }
+    ScratchFolder scratch_{"quorlin-dump"};
     std::string dir_;
     std::string old_;
 };
@@ -82,7 +75,7 @@ TEST_F(DumpTest, OutlineWithFortyDecimals) {
     std::string zeros40(40, '0');
     std::string expected = "2\n0." + std::string("5") + std::string(39, '0') + "\t0.25" +
                            std::string(38, '0') + "\n1." + zeros40 + "\t0." + zeros40 + "\n";
-    EXPECT_EQ(readFile(name), expected);
+    EXPECT_EQ(readTextFile(name), expected);
 }
 
 TEST_F(DumpTest, EmptyOutlineWritesZero) {
@@ -90,7 +83,7 @@ TEST_F(DumpTest, EmptyOutlineWritesZero) {
     engine.regions.resize(1);
     std::string name = dir_ + "/empty.txt";
     ASSERT_EQ(writeRegionDump(engine, name, 0), 1);
-    EXPECT_EQ(readFile(name), "0\n");
+    EXPECT_EQ(readTextFile(name), "0\n");
 }
 
 TEST_F(DumpTest, UnwritableFileReturnsZero) {
@@ -108,7 +101,7 @@ TEST_F(DumpTest, CounterTakenModuloTheRegions) {
     std::tm local{};
     localtime_r(&now, &local);
     EXPECT_EQ(dumpSelectedRegion(state, engine, now), 1);
-    std::string text = readFile(dumpFileName(1, local));
+    std::string text = readTextFile(dumpFileName(1, local));
     EXPECT_EQ(text.substr(0, 2), "1\n");
     engine.regions.clear();
     EXPECT_EQ(dumpSelectedRegion(state, engine, now), 0);
@@ -167,7 +160,7 @@ TEST_F(RegionOneDump, NameTakenByALinkFifoOrFolderIsNotWrittenThrough) {
         EXPECT_NE(err.find(name), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         if (targetExisted) {
-            EXPECT_EQ(readFile(target), "precious\n");
+            EXPECT_EQ(readTextFile(target), "precious\n");
         } else {
             EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link's target was created";
         }
@@ -180,7 +173,7 @@ TEST_F(DumpTest, SecondDumpInTheSameSecondReplacesTheFile) {
     std::string name = dir_ + "/again.txt";
     std::ofstream(name) << "a much longer text than the dump will write\n";
     ASSERT_EQ(writeRegionDump(engine, name, 0), 1);
-    EXPECT_EQ(readFile(name), "0\n");
+    EXPECT_EQ(readTextFile(name), "0\n");
 }
 
 // Root writes into any folder, so the unwritable folder is tried by an unprivileged child.

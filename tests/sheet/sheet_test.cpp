@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/cut_file.h"
+#include "tests/common/test_files.h"
 
 namespace {
 
@@ -29,11 +30,9 @@ std::string galleryPath(const std::string& name) { return std::string(QUORLIN_GA
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorlin-sheet-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(scratch.path.empty());
+        folder = scratch.path;
     }
-    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
 
     CutEngine developed(const std::string& name) {
         CutEngine engine;
@@ -66,6 +65,7 @@ protected:
         return cairo_image_surface_create_from_png(png.c_str());
     }
 
+    ScratchFolder scratch{"quorlin-sheet"};
     std::string folder;
 };
 
@@ -198,13 +198,6 @@ TEST_F(SheetTest, MiddleOfTheTilingSheetHasNoGap) {
     }
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the program with these arguments in `folder`; its exit status, output and errors.
 struct ProgramRun {
     int status;
@@ -215,7 +208,7 @@ ProgramRun runProgram(const std::string& folder, const std::string& arguments) {
     const std::string command = "cd " + folder + " && env -u DISPLAY " + QUORLIN_BINARY + " " + arguments +
                                 " > out.txt 2> err.txt";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(folder + "/out.txt"), readAll(folder + "/err.txt")};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readTextFile(folder + "/out.txt"), readTextFile(folder + "/err.txt")};
 }
 
 TEST_F(SheetTest, CommandLineWritesWithoutADisplayAndPrintsAtTheStatedScale) {
@@ -223,16 +216,16 @@ TEST_F(SheetTest, CommandLineWritesWithoutADisplayAndPrintsAtTheStatedScale) {
     EXPECT_EQ(net.status, 0) << net.err;
     EXPECT_NE(net.out.find("wrote " + folder + "/net.pdf\n"), std::string::npos);
     std::system(("pdfinfo " + folder + "/net.pdf > " + folder + "/info.txt").c_str());
-    EXPECT_NE(readAll(folder + "/info.txt").find("595.276 x 841.89 pts (A4)"), std::string::npos);
+    EXPECT_NE(readTextFile(folder + "/info.txt").find("595.276 x 841.89 pts (A4)"), std::string::npos);
     std::system(("pdftotext " + folder + "/net.pdf " + folder + "/net.txt").c_str());
-    EXPECT_NE(readAll(folder + "/net.txt").find("One face edge: 60 mm (real size"), std::string::npos);
+    EXPECT_NE(readTextFile(folder + "/net.txt").find("One face edge: 60 mm (real size"), std::string::npos);
 
     const ProgramRun big = runProgram(folder, "--export-net big.svg --edge-mm 300 --page letter " + galleryPath("01-star"));
     EXPECT_EQ(big.status, 0) << big.err;
-    EXPECT_NE(readAll(folder + "/big.svg").find("279.4"), std::string::npos);  // letter, in mm
+    EXPECT_NE(readTextFile(folder + "/big.svg").find("279.4"), std::string::npos);  // letter, in mm
     const ProgramRun tiling = runProgram(folder, "--export-tiling tiling.png --no-texture " + galleryPath("03-spiral"));
     EXPECT_EQ(tiling.status, 0) << tiling.err;
-    EXPECT_EQ(readAll(folder + "/tiling.png").compare(1, 3, "PNG"), 0);
+    EXPECT_EQ(readTextFile(folder + "/tiling.png").compare(1, 3, "PNG"), 0);
 }
 
 TEST_F(SheetTest, CommandLineRefusesBadInputWithStatusOne) {
