@@ -225,10 +225,13 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     std::printf("%d random actions; the console shows %d developments and %d error lines\n", actions,
                 static_cast<int>(std::count(lines.begin(), lines.end(), "offset")), static_cast<int>(errors));
 
-    // Back to a known state: the first size, no cut.
+    // Back to a known state: the first size, no cut, the start view (a left drag that began off
+    // the solid turned it without the test following).
     ASSERT_TRUE(resizeWindow(run, 640, 480));
     typeKey(run, "Escape");
     typeKey(run, "r");
+    typeKey(run, "0");
+    run.view.orientation = Quat{0, 0, 0, 1};
     Box reset = buttonBox(run.view, ButtonId::reset);
     double disabledReset = meanBrightness(start, reset);
     Picture p;
