@@ -6,8 +6,8 @@
 #include <iostream>
 #include <vector>
 
-#include "tests/pipeline/development_check.h"
-#include "tests/pipeline/user_cuts.h"
+#include "tests/spread/development_check.h"
+#include "tests/spread/user_cuts.h"
 
 namespace {
 

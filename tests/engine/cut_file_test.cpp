@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "tests/pipeline/development_check.h"
-#include "tests/pipeline/user_cuts.h"
+#include "tests/spread/development_check.h"
+#include "tests/spread/user_cuts.h"
 
 namespace {
 

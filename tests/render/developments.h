@@ -8,8 +8,8 @@
 
 #include "engine/cut_engine.h"
 #include "engine/cut_file.h"
-#include "tests/pipeline/development_check.h"
-#include "tests/pipeline/user_cuts.h"
+#include "tests/spread/development_check.h"
+#include "tests/spread/user_cuts.h"
 
 // Draws random cuts with the seed until one that satisfies `wanted` is developed.
 template <typename Wanted>

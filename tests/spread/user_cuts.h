@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/cut_engine.h"
-#include "tests/pipeline/development_check.h"
+#include "tests/spread/development_check.h"
 
 // The net point of a point of the plane: the plane covers the solid's surface, glued by
 // half-turns about the lattice points.

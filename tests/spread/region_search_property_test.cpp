@@ -7,7 +7,7 @@
 
 #include "engine/cut_engine.h"
 #include "spread/region_search.h"
-#include "tests/regions/console_capture.h"
+#include "tests/common/console_capture.h"
 
 namespace {
 

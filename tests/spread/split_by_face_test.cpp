@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/cut_engine.h"
-#include "tests/regions/console_capture.h"
+#include "tests/common/console_capture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/engine/cut_invariants.h"
-#include "tests/pipeline/development_check.h"
+#include "tests/spread/development_check.h"
 #include "triangulate/exact_orient.h"
 
 namespace {

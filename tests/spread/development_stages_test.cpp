@@ -9,7 +9,7 @@
 #include "engine/cut_engine.h"
 #include "spread/development.h"
 #include "spread/placement.h"
-#include "tests/pipeline/development_check.h"
+#include "tests/spread/development_check.h"
 #include "triangulate/region_outline.h"
 
 namespace {

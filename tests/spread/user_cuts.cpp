@@ -1,4 +1,4 @@
-#include "tests/pipeline/user_cuts.h"
+#include "tests/spread/user_cuts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/console_print.h"
-#include "tests/regions/console_capture.h"
+#include "tests/common/console_capture.h"
 
 namespace {
 

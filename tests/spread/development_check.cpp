@@ -1,4 +1,4 @@
-#include "tests/pipeline/development_check.h"
+#include "tests/spread/development_check.h"
 
 #include <algorithm>
 #include <cmath>
