@@ -6,6 +6,7 @@
 #include "triangulate/box_grid.h"
 #include "triangulate/edge_cancel.h"
 #include "triangulate/outline_completion.h"
+#include "triangulate/small_triangulation.h"
 #include "triangulate/triangle_slots.h"
 
 namespace {
@@ -15,11 +16,6 @@ constexpr int32_t kFewPoints = 12;
 
 // Boxes on a coarser grid take fewer cells each, which outweighs the extra tests.
 constexpr size_t kPointsPerCell = 2;
-
-// Cavities normally shrink at every nesting, and real outlines never nest more than a few
-// levels. Crossing constraints around nearly coincident points can hand the same cavity down
-// forever; past this depth a cavity side is left open instead.
-constexpr int32_t kMaxNesting = 64;
 
 struct Bounds {
     double minX, minY, maxX, maxY;
@@ -102,19 +98,17 @@ ConstrainedDelaunay::ConstrainedDelaunay(const std::vector<Point2d>& points,
 void ConstrainedDelaunay::build(const std::vector<Point2d>& points, Completion completion) {
     const int32_t n = int32_t(points.size());
     for (int32_t k = 0; k < n; ++k) vertices.push_back({points[k].x, points[k].y, k});
-    const Bounds b = boundsOf(vertices, n);
-    const double cx = (b.minX + b.maxX) * 0.5;
-    const double cy = (b.maxY + b.minY) * 0.5;
-    const double extent = std::max(b.maxX - b.minX, b.maxY - b.minY);
-    vertices.push_back({cx - 20 * extent, cy - extent, 0});
-    vertices.push_back({cx, cy + 20 * extent, 0});
-    vertices.push_back({cx + 20 * extent, cy - extent, 0});
-    triangles.push_back({n, n + 1, n + 2});
-
-    insertPoints(n);
-    removeSuperTriangle(n);
-    recoverConstraints();
-    removeExteriorTriangles(triangles, constraints);
+    if (n <= kFewPoints) {
+        small.build(points, constraints, triangles, nesting);
+    } else {
+        appendSuperTriangle(vertices);
+        triangles.push_back({n, n + 1, n + 2});
+        insertPoints(n);
+        removeSuperTriangle(triangles, n);
+        vertices.resize(size_t(n));
+        recoverConstraints();
+        removeExteriorTriangles(triangles, constraints);
+    }
     if (completion == Completion::fillOutline) {
         completeOutlineTriangulation(points, constraints, triangles);
     }
@@ -126,12 +120,11 @@ bool ConstrainedDelaunay::segmentCrossesTriangle(int32_t a, int32_t b, int32_t c
 }
 
 // Bowyer-Watson. The triangles whose circumcircle holds the new point are found through a grid
-// of cached circles (for a few points, by testing all); they are then removed in the order a
-// scan of the list would have met them, so list and cavity edges come out the same.
+// of cached circles; they are then removed in the order a scan of the list would have met them,
+// so list and cavity edges come out the same.
 void ConstrainedDelaunay::insertPoints(int32_t n) {
-    const bool few = n <= kFewPoints;
     const Bounds b = boundsOf(vertices, n);
-    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n) / kPointsPerCell);
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
     std::vector<TriCircle> circles;  // per triangle id
     // Each insertion replaces a few triangles by a few more: about six ids per point.
@@ -141,7 +134,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         const IndexTriple& t = slots.triangle(id);
         circles.push_back(circumcircleOf(pointOf(vertices[t.a]), pointOf(vertices[t.b]),
                                          pointOf(vertices[t.c])));
-        if (!few) indexCircle(grid, id, circles.back());
+        indexCircle(grid, id, circles.back());
     };
     track(0);  // the super-triangle
 
@@ -155,11 +148,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         const auto test = [&](int32_t id) {
             if (insideCircle(p, circles[id])) bad.push_back(id);
         };
-        if (few) {
-            slots.forEachInList(test);
-        } else {
-            grid.visitPoint(p.x, p.y, alive, test);
-        }
+        grid.visitPoint(p.x, p.y, alive, test);
         edges.clear();
         slots.removeInScanOrder(bad, edges);
         canceller.cancelPairs(edges, false);
@@ -169,31 +158,15 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     }
 }
 
-void ConstrainedDelaunay::removeSuperTriangle(int32_t n) {
-    size_t k = 0;
-    while (k < triangles.size()) {
-        const IndexTriple& t = triangles[k];
-        if (t.a < n && t.b < n && t.c < n) {
-            ++k;
-            continue;
-        }
-        triangles[k] = triangles.back();
-        triangles.pop_back();
-    }
-    vertices.resize(size_t(n));
-}
-
 // For each constraint, the crossed triangles are found through a grid of triangle boxes widened
-// by how far the crossing test can reach (for a few points, by testing all), then removed in
-// the order a full scan would meet them. A triangle whose box misses the constraint's box is not
+// by how far the crossing test can reach, then removed in the order a full scan would meet them. A triangle whose box misses the constraint's box is not
 // tested at all.
 void ConstrainedDelaunay::recoverConstraints() {
     if (constraints.empty() || triangles.empty()) return;
     const int32_t n = int32_t(vertices.size());
     const Bounds b = boundsOf(vertices, n);
     const CrossingReach reach = crossingReach(b);
-    const bool few = n <= kFewPoints;
-    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, few ? 1 : size_t(n) / kPointsPerCell);
+    BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
     std::vector<int32_t> seen(size_t(slots.idCount()), 0);
     std::vector<Bounds> boxes;  // per triangle id
@@ -201,7 +174,7 @@ void ConstrainedDelaunay::recoverConstraints() {
     const auto track = [&](int32_t id) {
         boxes.push_back(reachBox(vertices, slots.triangle(id), reach));
         const Bounds& box = boxes.back();
-        if (!few) grid.insert(id, box.minX, box.minY, box.maxX, box.maxY);
+        grid.insert(id, box.minX, box.minY, box.maxX, box.maxY);
     };
     for (int32_t id = 0; id < slots.idCount(); ++id) track(id);
     positionMap.assign(size_t(n), -1);
@@ -226,11 +199,7 @@ void ConstrainedDelaunay::recoverConstraints() {
             const IndexTriple& t = slots.triangle(id);
             if (segmentCrossesTriangle(c.a, c.b, t.a, t.b, t.c)) crossed.push_back(id);
         };
-        if (few) {
-            slots.forEachInList(test);
-        } else {
-            grid.visitConvex(segment, 2, alive, test);
-        }
+        grid.visitConvex(segment, 2, alive, test);
         if (crossed.empty()) continue;
         edges.clear();
         slots.removeInScanOrder(crossed, edges);
@@ -263,8 +232,6 @@ void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
                                          const std::vector<int32_t>& cavityVertices,
                                          const std::vector<IndexPair>& boundary,
                                          std::vector<IndexTriple>& added) {
-    const TriVertex& A = vertices[a];
-    const TriVertex& B = vertices[b];
     std::vector<int32_t> candidates = cavityVertices;
     candidates.push_back(a);
     candidates.push_back(b);
@@ -274,10 +241,11 @@ void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
     std::vector<TriVertex> list;
     for (const int32_t l : candidates) {
         const TriVertex& v = vertices[l];
-        const double s = (v.x - A.x) * (B.y - A.y) - (v.y - A.y) * (B.x - A.x);
         const bool inCavity =
             std::binary_search(cavityVertices.begin(), cavityVertices.end(), l);
-        if ((inCavity && (s < 0) != (side != 0)) || l == a || l == b) list.push_back({v.x, v.y, l});
+        if ((inCavity && onCavitySide(vertices[a], vertices[b], v, side)) || l == a || l == b) {
+            list.push_back({v.x, v.y, l});
+        }
     }
     if (list.size() <= 2 || nesting >= kMaxNesting) return;
 
@@ -295,8 +263,12 @@ void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
     std::vector<Point2d> subPoints;
     for (const TriVertex& v : list) subPoints.push_back(pointOf(v));
     std::vector<IndexTriple> subTriangles;
-    ConstrainedDelaunay nested(subPoints, subConstraints, subTriangles, Completion::asBuilt,
-                               nesting + 1);
+    if (int32_t(list.size()) <= kFewPoints) {
+        small.build(subPoints, subConstraints, subTriangles, nesting + 1);
+    } else {
+        ConstrainedDelaunay nested(subPoints, subConstraints, subTriangles, Completion::asBuilt,
+                                   nesting + 1);
+    }
     for (const IndexTriple& t : subTriangles) {
         added.push_back({list[t.a].index, list[t.b].index, list[t.c].index});
     }

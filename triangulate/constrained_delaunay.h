@@ -6,6 +6,7 @@
 #include "engine/cut_engine.h"
 #include "math/vecmath.h"
 #include "triangulate/exterior_removal.h"
+#include "triangulate/small_triangulation.h"
 #include "triangulate/tri_predicates.h"
 
 class ConstrainedDelaunay {
@@ -32,7 +33,6 @@ private:
 
     void build(const std::vector<Point2d>& points, Completion completion);
     void insertPoints(int32_t n);
-    void removeSuperTriangle(int32_t n);
     void recoverConstraints();
     // Re-triangulates the side of the hole around a-b that lies left of a->b (side 0) or right of
     // it (side 1), the points being the hole's vertices there plus a and b.
@@ -44,4 +44,5 @@ private:
     std::vector<IndexTriple>& triangles;
     std::vector<int32_t> positionMap;  // scratch for the cavity sides, -1 between uses
     int32_t nesting = 0;               // how many triangulators this one is nested in
+    SmallTriangulator small;           // for a handful of points, and for small cavity sides
 };

@@ -17,11 +17,6 @@ public:
     bool alive(int32_t id) const { return positionOf[id] >= 0; }
     const IndexTriple& triangle(int32_t id) const { return list[positionOf[id]]; }
     int32_t idCount() const { return int32_t(positionOf.size()); }
-    // Visits the ids of the triangles in list order.
-    template <class Visit>
-    void forEachInList(const Visit& visit) const {
-        for (const int32_t id : idAt) visit(id);
-    }
 
     // Removes the given triangles exactly as a scan from the front would that moves the last
     // triangle into every freed place and examines that place again. Appends each removed

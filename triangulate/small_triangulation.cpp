@@ -1,0 +1,199 @@
+#include "triangulate/small_triangulation.h"
+
+#include <algorithm>
+
+#include "triangulate/exterior_removal.h"
+
+namespace {
+
+void cancel(IndexPair& e) { e = IndexPair{-1, -1}; }
+
+bool reversed(const IndexPair& j, const IndexPair& k) { return j.a == k.b && j.b == k.a; }
+
+// Every pair j < k of live entries, in order: a pair that is reversed (or, with
+// `sameDirectionToo`, equal) is cancelled, j as it stands after the first test.
+void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    const size_t count = edges.size();
+    for (size_t j = 0; j < count; ++j) {
+        for (size_t k = j + 1; k < count && edges[j].a >= 0; ++k) {
+            if (edges[k].a < 0) continue;
+            if (reversed(edges[j], edges[k]) ||
+                (sameDirectionToo && edges[j].a == edges[k].a && edges[j].b == edges[k].b)) {
+                cancel(edges[j]);
+                cancel(edges[k]);
+            }
+        }
+    }
+}
+
+void appendEdges(const IndexTriple& t, std::vector<IndexPair>& edges) {
+    edges.push_back({t.a, t.b});
+    edges.push_back({t.b, t.c});
+    edges.push_back({t.c, t.a});
+}
+
+}  // namespace
+
+void appendSuperTriangle(std::vector<TriVertex>& vertices) {
+    double minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
+    for (const TriVertex& v : vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    const double cx = (minX + maxX) * 0.5;
+    const double cy = (maxY + minY) * 0.5;
+    const double extent = std::max(maxX - minX, maxY - minY);
+    vertices.push_back({cx - 20 * extent, cy - extent, 0});
+    vertices.push_back({cx, cy + 20 * extent, 0});
+    vertices.push_back({cx + 20 * extent, cy - extent, 0});
+}
+
+void removeSuperTriangle(std::vector<IndexTriple>& triangles, int32_t n) {
+    size_t k = 0;
+    while (k < triangles.size()) {
+        const IndexTriple& t = triangles[k];
+        if (t.a < n && t.b < n && t.c < n) {
+            ++k;
+            continue;
+        }
+        triangles[k] = triangles.back();
+        triangles.pop_back();
+    }
+}
+
+void SmallTriangulator::build(const std::vector<Point2d>& points,
+                              const std::vector<IndexPair>& constraints,
+                              std::vector<IndexTriple>& triangles, int32_t nesting) {
+    if (levels.empty()) levels.emplace_back();
+    Level& level = levels[0];
+    level.vertices.clear();
+    for (size_t k = 0; k < points.size(); ++k) {
+        level.vertices.push_back({points[k].x, points[k].y, int32_t(k)});
+    }
+    level.constraints = constraints;
+    run(0, nesting);
+    triangles.assign(level.triangles.begin(), level.triangles.end());
+}
+
+void SmallTriangulator::run(size_t depth, int32_t nesting) {
+    Level& level = levels[depth];
+    level.triangles.clear();
+    const int32_t n = int32_t(level.vertices.size());
+    if (n == 0) return;
+    appendSuperTriangle(level.vertices);
+    level.triangles.push_back({n, n + 1, n + 2});
+    insertPoints(level, n);
+    removeSuperTriangle(level.triangles, n);
+    level.vertices.resize(size_t(n));
+    if (!level.triangles.empty()) {
+        for (size_t c = 0; c < levels[depth].constraints.size(); ++c) {
+            recover(depth, nesting, levels[depth].constraints[c]);
+        }
+    }
+    Level& done = levels[depth];  // recover() may have added levels
+    removeExteriorTriangles(done.triangles, done.constraints);
+}
+
+void SmallTriangulator::insertPoints(Level& level, int32_t n) {
+    const std::vector<TriVertex>& v = level.vertices;
+    std::vector<IndexTriple>& triangles = level.triangles;
+    std::vector<TriCircle>& circles = level.circles;
+    std::vector<IndexPair>& edges = level.edges;
+    const auto circleOf = [&v](const IndexTriple& t) {
+        return circumcircleOf(pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c]));
+    };
+    circles.assign(1, circleOf(triangles[0]));
+    for (int32_t p = 0; p < n; ++p) {
+        const Point2d at = pointOf(v[p]);
+        edges.clear();
+        size_t k = 0;
+        while (k < triangles.size()) {
+            if (!insideCircle(at, circles[k])) {
+                ++k;
+                continue;
+            }
+            appendEdges(triangles[k], edges);
+            triangles[k] = triangles.back();
+            circles[k] = circles.back();
+            triangles.pop_back();
+            circles.pop_back();
+        }
+        cancelPairsByScan(edges, false);
+        for (const IndexPair& e : edges) {
+            if (e.a < 0 || e.b < 0) continue;
+            triangles.push_back({e.a, e.b, p});
+            circles.push_back(circleOf(triangles.back()));
+        }
+    }
+}
+
+void SmallTriangulator::recover(size_t depth, int32_t nesting, IndexPair c) {
+    {
+        Level& level = levels[depth];
+        std::vector<IndexTriple>& triangles = level.triangles;
+        std::vector<IndexPair>& edges = level.edges;
+        edges.clear();
+        size_t k = 0;
+        while (k < triangles.size()) {
+            const IndexTriple& t = triangles[k];
+            if (!segmentCrossesTriangle(level.vertices, c.a, c.b, t.a, t.b, t.c)) {
+                ++k;
+                continue;
+            }
+            appendEdges(t, edges);
+            triangles[k] = triangles.back();
+            triangles.pop_back();
+        }
+        if (edges.empty()) return;
+        cancelPairsByScan(edges, true);
+        level.cavity.assign(level.vertices.size(), 0);
+        k = 0;
+        while (k < edges.size()) {
+            if (edges[k].a < 0) {
+                edges[k] = edges.back();
+                edges.pop_back();
+                continue;
+            }
+            level.cavity[size_t(edges[k].a)] = 1;
+            level.cavity[size_t(edges[k].b)] = 1;
+            ++k;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (levels.size() <= depth + 1) levels.emplace_back();
+        Level& level = levels[depth];
+        Level& inner = levels[depth + 1];
+        const TriVertex& A = level.vertices[c.a];
+        const TriVertex& B = level.vertices[c.b];
+        std::vector<TriVertex>& list = level.side;
+        list.clear();
+        for (int32_t l = 0; l < int32_t(level.vertices.size()); ++l) {
+            const TriVertex& v = level.vertices[l];
+            if (l == c.a || l == c.b || (level.cavity[l] && onCavitySide(A, B, v, side))) {
+                list.push_back({v.x, v.y, l});
+            }
+        }
+        if (list.size() <= 2 || nesting >= kMaxNesting) continue;
+        level.positionMap.assign(level.vertices.size(), -1);
+        inner.vertices.clear();
+        for (size_t m = 0; m < list.size(); ++m) {
+            level.positionMap[size_t(list[m].index)] = int32_t(m);
+            inner.vertices.push_back({list[m].x, list[m].y, int32_t(m)});
+        }
+        inner.constraints.clear();
+        if (list.size() != 3) {
+            for (const IndexPair& e : level.edges) {
+                const int32_t u = level.positionMap[size_t(e.a)], w = level.positionMap[size_t(e.b)];
+                if (u >= 0 && w >= 0) inner.constraints.push_back({u, w});
+            }
+        }
+        run(depth + 1, nesting + 1);
+        Level& outer = levels[depth];
+        for (const IndexTriple& t : levels[depth + 1].triangles) {
+            outer.triangles.push_back(
+                {outer.side[t.a].index, outer.side[t.b].index, outer.side[t.c].index});
+        }
+    }
+}
