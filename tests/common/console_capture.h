@@ -1,5 +1,5 @@
 #pragma once
-// Collects what the pipeline writes to standard output while it is alive.
+// Collects what is written to standard output while it is alive, by swapping std::cout's buffer.
 #include <iostream>
 #include <sstream>
 #include <string>

@@ -10,7 +10,7 @@
 #include <system_error>
 
 inline std::string readTextFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -1,9 +1,7 @@
 #pragma once
 // Real developments for the drawing tests: random cuts drawn as a user draws them, run
 // through the whole pipeline.
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "engine/cut_engine.h"
@@ -32,11 +30,8 @@ inline bool wideTileRange(const CutEngine& e) {
 
 // Loads the cut file at `path` and develops it.
 inline bool developCutFile(CutEngine& engine, const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
     std::string problem;
-    if (!loadCutText(text.str(), engine, problem)) return false;
+    if (!loadCutText(readTextFile(path), engine, problem)) return false;
     ConsoleCapture quiet;
     return engine.buildDevelopment() == 1 && !engine.regions.empty();
 }

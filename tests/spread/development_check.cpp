@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iostream>
+#include <sstream>
 
 #include "triangulate/exact_orient.h"
 
@@ -197,10 +196,6 @@ Point2d inParentFrame(const RegionPlacement& child, Point2d net) {
     return hingeMotion(child).apply(centredPoint(child, net));
 }
 
-ConsoleCapture::ConsoleCapture() : saved(std::cout.rdbuf(buffer.rdbuf())) {}
-
-ConsoleCapture::~ConsoleCapture() { std::cout.rdbuf(saved); }
-
 DrawResult drawCut(CutEngine& engine, const std::vector<DrawnStroke>& strokes) {
     DrawResult result;
     for (const DrawnStroke& stroke : strokes) {
@@ -259,11 +254,4 @@ std::vector<std::string> checkDevelopment(const CutEngine& engine, const std::st
     checkPlacementTree(engine, faults);
     checkFlatLayout(engine, faults);
     return faults;
-}
-
-std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

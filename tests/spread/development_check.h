@@ -1,24 +1,12 @@
 #pragma once
-// Test helpers for the spreading pipeline: console capture, cuts drawn through the capture
-// operations, and one invariant checker for a finished development.
-#include <sstream>
-#include <streambuf>
+// Test helpers for the spreading pipeline: cuts drawn through the capture operations, and one
+// invariant checker for a finished development. Console capture and file reading come with it.
 #include <string>
 #include <vector>
 
 #include "engine/cut_engine.h"
-
-// Swaps std::cout's buffer for a string buffer while alive.
-class ConsoleCapture {
-public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    std::string text() const { return buffer.str(); }
-
-private:
-    std::ostringstream buffer;
-    std::streambuf* saved;
-};
+#include "tests/common/console_capture.h"
+#include "tests/common/test_files.h"
 
 // One stroke as the mouse gives it: the net points of the press and the drag samples; the
 // release follows the last one.
@@ -58,5 +46,3 @@ Point2d centredPoint(const RegionPlacement& placement, Point2d net);
 
 // A region's net point in its parent's centred frame, with the hinge between them flat.
 Point2d inParentFrame(const RegionPlacement& child, Point2d net);
-
-std::string readTextFile(const std::string& path);
