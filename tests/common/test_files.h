@@ -1,19 +1,36 @@
 #pragma once
-// Files for tests: reading one whole, and a fresh temporary folder removed with its contents.
+// Files for tests: reading one whole, listing a folder of fixtures, and a fresh temporary
+// folder removed with its contents.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 inline std::string readTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The paths of the regular files in `folder` whose names end in `ending`, hidden ones left out,
+// sorted; empty when the folder does not exist.
+inline std::vector<std::string> filesEndingIn(const std::string& folder, const std::string& ending) {
+    std::vector<std::string> paths;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name[0] == '.' || name.size() < ending.size()) continue;
+        if (name.compare(name.size() - ending.size(), ending.size(), ending) == 0) paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 // An empty folder under /tmp named after `stem`; `path` is empty when it could not be made.

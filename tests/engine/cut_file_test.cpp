@@ -67,14 +67,12 @@ TEST(CutFile, RandomCutsComeBackAsTheSameStrokesAndReport) {
     }
 }
 
-// Cuts from the generator above that once came back with a meeting point a few rounding
-// steps off: strokes meeting just past an edge crossing near a vertex, and a branch made on
-// a point of a stroke that a later stroke ran into.
-TEST(CutFile, CutsMeetingNearVerticesComeBackExactly) {
-    const char* const names[] = {"branch-on-own-point-past-edge-near-vertex", "meeting-past-edge-near-vertex",
-                                 "two-branches-past-edge-near-vertex", "meeting-near-bottom-edge"};
-    for (const char* name : names) {
-        const std::string path = std::string(QUORLIN_CUT_FIXTURE_DIR) + "/" + name + ".json";
+// Every regression cut (tests/engine/cut_fixtures, README.md there says what each caught)
+// loads as written and comes back exactly, with the same report.
+TEST(CutFile, EveryCutFixtureComesBackExactly) {
+    const std::vector<std::string> paths = filesEndingIn(QUORLIN_CUT_FIXTURE_DIR, ".json");
+    ASSERT_FALSE(paths.empty()) << QUORLIN_CUT_FIXTURE_DIR;
+    for (const std::string& path : paths) {
         CutEngine engine;
         std::string message;
         ASSERT_TRUE(loadCutFile(path, engine, message)) << message;

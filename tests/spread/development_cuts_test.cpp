@@ -1,9 +1,12 @@
-// The whole pipeline on cuts drawn through the capture operations.
+// The whole pipeline on cuts drawn through the capture operations, and on every regression cut
+// of tests/engine/cut_fixtures.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/cut_file.h"
 #include "tests/engine/cut_invariants.h"
 #include "tests/spread/development_check.h"
 #include "triangulate/exact_orient.h"
@@ -27,6 +30,22 @@ Developed develop(const std::vector<DrawnStroke>& strokes) {
     return d;
 }
 
+std::string fixturePath(const std::string& name) {
+    return std::string(QUORLIN_CUT_FIXTURE_DIR) + "/" + name + ".json";
+}
+
+// Loads the regression cut `name` (its strokes as the capture stored them, so each stroke is
+// known to finish as written), then runs the pipeline with the console captured.
+Developed developFixture(const std::string& name) {
+    Developed d;
+    std::string problem;
+    EXPECT_TRUE(loadCutText(readTextFile(fixturePath(name)), d.engine, problem)) << name << ": " << problem;
+    ConsoleCapture capture;
+    d.result = d.engine.buildDevelopment();
+    d.console = capture.text();
+    return d;
+}
+
 void expectSoundDevelopment(const Developed& d) {
     EXPECT_EQ(d.result, 1);
     for (const std::string& fault : checkDevelopment(d.engine, d.console)) ADD_FAILURE() << fault;
@@ -39,15 +58,33 @@ int32_t countEdgePoints(const CutEngine& engine, int32_t edge) {
 }
 
 // Three strokes 0-1, 1-3, 3-2, each inside one face.
-const std::vector<DrawnStroke> cornerCut = {
-    {{0, 0}, {0.3, 0.2}, {0.7, 0.2}, {0.95, 0.03}},
-    {{1, 0}, {1.2, 0.4}, {1.05, 0.9}, {1.02, 0.97}},
-    {{1, 1}, {0.6, 0.8}, {0.05, 0.97}},
-};
+const char* const kCornerCut = "corner-cut";
+
+// Every regression cut develops soundly, without an error line, and where a golden report of
+// the same name exists the console report equals it.
+TEST(PipelineCuts, EveryCutFixtureDevelopsSoundly) {
+    const std::vector<std::string> paths = filesEndingIn(QUORLIN_CUT_FIXTURE_DIR, ".json");
+    ASSERT_FALSE(paths.empty()) << QUORLIN_CUT_FIXTURE_DIR;
+    for (const std::string& path : paths) {
+        const std::string name = path.substr(path.rfind('/') + 1, path.size() - path.rfind('/') - 6);
+        SCOPED_TRACE(path);
+        const Developed d = developFixture(name);
+        expectSoundDevelopment(d);
+        EXPECT_EQ(d.console.find("error: "), std::string::npos) << d.console;
+        const std::string golden = std::string(PIPELINE_GOLDEN_DIR) + "/" + name + ".txt";
+        if (std::ifstream(golden).good()) {
+            EXPECT_EQ(d.console, readTextFile(golden));
+        }
+    }
+}
 
 TEST(PipelineCuts, IncompleteCutChangesNothing) {
+    std::vector<StrokePoints> strokes;
+    std::string problem;
+    ASSERT_TRUE(parseCutText(readTextFile(fixturePath(kCornerCut)), strokes, problem)) << problem;
+    strokes.resize(2);
     CutEngine engine;
-    drawCut(engine, {cornerCut[0], cornerCut[1]});
+    ASSERT_TRUE(replayCut(strokes, engine, problem)) << problem;
     engine.nodes = {{{0.5, 0.5}, 3}};
     engine.regionLoops = {{2, {1}}};
     ConsoleCapture capture;
@@ -59,10 +96,10 @@ TEST(PipelineCuts, IncompleteCutChangesNothing) {
     EXPECT_EQ(engine.regionLoops.size(), 1u);
 }
 
+// Soundness of the fixtures' developments is checked by EveryCutFixtureDevelopsSoundly; the
+// tests below check what each regression cut was made for.
 TEST(PipelineCuts, CutInsideSingleFacesPairsTheCornerToCornerBoundaries) {
-    const Developed d = develop(cornerCut);
-    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
-    expectSoundDevelopment(d);
+    const Developed d = developFixture(kCornerCut);
     for (int32_t e = 0; e < 6; ++e) EXPECT_EQ(countEdgePoints(d.engine, e), 0) << "edge " << e;
     ASSERT_EQ(d.engine.nodes.size(), 6u);
     for (int32_t f = 0; f < 4; ++f) {
@@ -84,26 +121,15 @@ TEST(PipelineCuts, CutInsideSingleFacesPairsTheCornerToCornerBoundaries) {
 }
 
 TEST(PipelineCuts, CutCrossingEveryGluedEdge) {
-    const Developed d = develop({
-        {{0, 0}, {0.1, 0.5}, {1.9, 0.5}, {1.6, 0.2}, {1.05, 0.05}},
-        {{1, 0}, {1.3, 0.1}, {0.5, 0.1}, {0.3, 0.6}, {0.04, 0.9}},
-        {{0, 1}, {0.4, 0.9}, {1.4, 0.95}, {1.1, 0.95}},
-    });
-    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    const Developed d = developFixture("crossing-every-glued-edge");
     for (int32_t e : {0, 2, 3}) EXPECT_GT(countEdgePoints(d.engine, e), 0) << "edge " << e;
-    expectSoundDevelopment(d);
     EXPECT_NE(d.engine.tileRange[0], d.engine.tileRange[2]);
 }
 
 TEST(PipelineCuts, CutWithTwoBranchNodes) {
-    const Developed d = develop({
-        {{0, 0}, {0.3, 0.3}, {0.7, 0.2}, {0.95, 0.03}},
-        {{0, 1}, {0.2, 0.6}, {0.3, 0.1}},
-        {{1, 1}, {0.6, 0.8}, {0.1, 0.7}},
-    });
+    const Developed d = developFixture("two-branch-nodes");
     EXPECT_EQ(d.engine.branchCount, 2);
     EXPECT_EQ(d.engine.strokeCount(), 5);  // 0-4, 4-1, 2-5, 5-4, 3-5
-    expectSoundDevelopment(d);
     EXPECT_EQ(d.engine.nodes[4].edge, -1);
     EXPECT_EQ(d.engine.nodes[4].pos.x, d.engine.branchPoints[0].x);
     EXPECT_EQ(d.engine.nodes[5].pos.y, d.engine.branchPoints[1].y);
@@ -112,19 +138,13 @@ TEST(PipelineCuts, CutWithTwoBranchNodes) {
 // Three strokes into vertex 3, the last one released 0.013 from it: every stroke ends at the
 // vertex itself, with no branch node on top of it.
 TEST(PipelineCuts, StarIntoOneVertex) {
-    const Developed d = develop({
-        {{0, 0}, {0.3, 0.3}, {0.6, 0.55}, {0.95, 0.97}},
-        {{1, 0}, {1.1, 0.4}, {1.05, 0.9}, {1.01, 0.985}},
-        {{2, 1}, {1.8, 0.95}, {1.4, 0.9}, {1.05, 0.99}},
-    });
-    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    const Developed d = developFixture("star-into-one-vertex");
     EXPECT_EQ(d.engine.branchCount, 0);
     EXPECT_EQ(d.engine.nodeDegree[3], 3);
     for (const CutStroke& s : d.engine.strokes) {
         EXPECT_EQ(s.points.back().x, 1.0);
         EXPECT_EQ(s.points.back().y, 1.0);
     }
-    expectSoundDevelopment(d);
 }
 
 // The first move of the second stroke, from vertex 0, crosses the first stroke near vertex 0
@@ -141,30 +161,11 @@ TEST(PipelineCuts, FirstMoveCrossingAStrokeIsRefused) {
     expectSoundDevelopment(d);
 }
 
-// Without the region-search mend this cut loses a quarter of the surface.
-TEST(PipelineCuts, StrokeFromAnEdgePointToTheNextCorner) {
-    const Developed d = develop({
-        {{1.95, 0.02}, {1.5, 0.3}, {1.1, 0.55}, {0.9, 0.5}, {0.95, 0.1}},
-        {{1, 0}, {0.85, 0.2}, {0.7, 0.5}, {0.95, 0.97}},
-        {{0, 0.98}, {0.15, 0.4}, {0.03, 0.03}},
-    });
-    EXPECT_EQ(d.console.find("error: "), std::string::npos) << d.console;
-    expectSoundDevelopment(d);
-}
-
 // Vertices 2 and 0 each send two strokes into face 0, and the stroke joining them is the
-// face's first piece: both ends of its chain have four links, to four different nodes. The
-// region search reported "error: could not find 4 linked vertex!" and lost half of face 0.
+// face's first piece: both ends of its chain have four links, to four different nodes.
 TEST(PipelineCuts, TwoStrokesIntoOneFaceAtBothEndsOfAChain) {
-    const Developed d = develop({
-        {{0, 1}, {0.3, 0.5}, {0.2, 0.1}, {0.02, 0.08}},
-        {{0, 0}, {0.5, 0.05}, {0.95, 0.02}},
-        {{0, 1}, {0.15, 0.7}, {0.05, 0.3}, {1.97, 0.32}, {0.03, 0.4}, {0.06, 0.5}, {1.95, 0.55}, {1.4, 0.85},
-         {1.05, 0.97}},
-    });
-    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
+    const Developed d = developFixture("two-strokes-into-one-face-at-both-ends-of-a-chain");
     EXPECT_EQ(countEdgePoints(d.engine, 0), 3);
-    expectSoundDevelopment(d);
 }
 
 // A curl that comes back exactly onto one of the stroke's own points, as a mouse does when it
@@ -250,7 +251,7 @@ bool pointMisjudgedByDoubles(Point2d p, Point2d q, int side, Point2d& m) {
 // or counter-clockwise is sound, a counter-clockwise one that doubles call clockwise is not.
 TEST(PipelineCuts, DevelopmentCheckJudgesSliversExactly) {
     for (int side : {-1, 1}) {
-        Developed d = develop(cornerCut);
+        Developed d = developFixture(kCornerCut);
         CutRegion& region = d.engine.regions[0];
         const Point2d p = region.outline.back();
         const Point2d q = region.outline.front();
@@ -269,33 +270,12 @@ TEST(PipelineCuts, DevelopmentCheckJudgesSliversExactly) {
 }
 
 TEST(PipelineCuts, RerunAfterNoRegionsStartsAfresh) {
-    Developed d = develop(cornerCut);
+    Developed d = developFixture(kCornerCut);
     const std::string first = d.console;
     d.engine.regions.clear();
     ConsoleCapture capture;
     EXPECT_EQ(d.engine.buildDevelopment(), 1);
     EXPECT_EQ(capture.text(), first);
-}
-
-TEST(PipelineCuts, GoldenConsoleReport) {
-    const Developed d = develop(cornerCut);
-    EXPECT_EQ(d.console, readTextFile(std::string(PIPELINE_GOLDEN_DIR) + "/corner_cut.txt"));
-}
-
-// The second stroke leaves face 2 at vertex 1 across the glued bottom edge, whose copy of the
-// crossing is written 1,0 (not 1,-0). In face 0 two strokes leave vertex 0 and the stroke from
-// vertex 1 ends near vertex 2: the far-node rule finds no two sides there, and the region search
-// separates them by the boundary links instead of dropping half of the face with an error line.
-TEST(PipelineCuts, GoldenReportOfACutLeavingFaceTwoAcrossTheGluedEdge) {
-    const Developed d = develop({
-        {{0, 0}, {0.9713389363877506, 0.0096007856736848168}},
-        {{1, 0}, {0.80509645673341201, 0.097588909591607154}, {0.96710813740810297, 0.54020166301078976},
-         {1.1515158950038673, 0.61591664403029345}, {1.9845767929902089, 0.98631352418361473}},
-        {{0, 0}, {0.96327394908660369, 0.96272335665939335}},
-    });
-    EXPECT_EQ(d.drawn.finishResults, (std::vector<int32_t>{1, 1, 1}));
-    expectSoundDevelopment(d);
-    EXPECT_EQ(d.console, readTextFile(std::string(PIPELINE_GOLDEN_DIR) + "/glued_edge_out_of_face_2.txt"));
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ private:
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
     std::string report(const std::string& fault) const {
-        return fault + "\nconsole:\n" + console_ + "calls:\n" + callsAsFixture(calls_);
+        return fault + "\nconsole:\n" + console_ + "calls:\n" + callsAsFixture(calls_) +
+               "cut file (for tests/engine/cut_fixtures, when it shows the fault too):\n" + cutFileText(engine_);
     }
 
     // The pixel over a point of the turned solid, through the camera.

@@ -4,40 +4,26 @@
 
 #include <iostream>
 #include <random>
-#include <sstream>
 
+#include "engine/cut_file.h"
 #include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
 
 namespace {
 
-const uint32_t seed = 20261214;
-const int cutCount = 300;
-
-// The cut as a fixture: one brace list of net points per stroke.
-std::string asFixture(const std::vector<DrawnStroke>& strokes) {
-    std::ostringstream text;
-    text.precision(17);
-    for (const DrawnStroke& s : strokes) {
-        text << "{";
-        for (size_t i = 0; i < s.size(); ++i) text << (i ? ", " : "") << "{" << s[i].x << ", " << s[i].y << "}";
-        text << "},\n";
-    }
-    return text.str();
-}
+const uint32_t kSeed = 20261214;
+const int kCutCount = 300;
 
 TEST(PipelineProperty, RandomUserCutsCoverTheSurfaceOnce) {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(kSeed);
     int developed = 0;
     int branched = 0;
-    for (int c = 0; c < cutCount; ++c) {
+    for (int c = 0; c < kCutCount; ++c) {
         CutEngine engine;
         std::string console;
-        std::vector<DrawnStroke> strokes;
         {
             ConsoleCapture capture;
-            strokes = drawRandomCut(engine, rng);
-            if (strokes.empty()) continue;
+            if (drawRandomCut(engine, rng).empty()) continue;
             EXPECT_EQ(engine.buildDevelopment(), 1);
             console = capture.text();
         }
@@ -45,12 +31,12 @@ TEST(PipelineProperty, RandomUserCutsCoverTheSurfaceOnce) {
         branched += engine.branchCount > 0;
         const std::vector<std::string> faults = checkDevelopment(engine, console);
         if (!faults.empty()) {
-            ADD_FAILURE() << "seed " << seed << ", cut " << c << ": " << faults.front() << " (" << faults.size()
-                          << " faults)\n" << asFixture(strokes);
+            ADD_FAILURE() << "seed " << kSeed << ", cut " << c << ": " << faults.front() << " (" << faults.size()
+                          << " faults); as a file for tests/engine/cut_fixtures:\n" << cutFileText(engine);
         }
     }
-    std::cout << "seed " << seed << ": " << developed << " complete cuts, " << branched << " with branch nodes\n";
-    EXPECT_GT(developed, cutCount * 9 / 10);
+    std::cout << "seed " << kSeed << ": " << developed << " complete cuts, " << branched << " with branch nodes\n";
+    EXPECT_GT(developed, kCutCount * 9 / 10);
     EXPECT_GT(branched, developed / 5);
 }
 
