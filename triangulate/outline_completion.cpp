@@ -153,13 +153,23 @@ std::vector<int32_t> outlineCycle(size_t pointCount, const std::vector<IndexPair
     return cycle;
 }
 
-bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
-                  const std::vector<IndexTriple>& triangles) {
-    if (cycle.size() < 3 || triangles.size() != cycle.size() - 2) return false;
+std::vector<IndexPair> outlineEdges(size_t n) {
+    std::vector<IndexPair> edges;
+    edges.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        edges.push_back({static_cast<int32_t>(i), static_cast<int32_t>((i + 1) % n)});
+    }
+    return edges;
+}
+
+const char* tilingFault(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
+                        const std::vector<IndexTriple>& triangles) {
+    if (cycle.size() < 3) return "outline of fewer than three points";
+    if (triangles.size() != cycle.size() - 2) return "not outline size - 2 triangles";
     const int32_t n = int32_t(points.size());
     for (const IndexTriple& t : triangles) {
-        if (std::min({t.a, t.b, t.c}) < 0 || std::max({t.a, t.b, t.c}) >= n) return false;
-        if (!(twiceSignedArea(points[t.a], points[t.b], points[t.c]) < 0)) return false;
+        if (std::min({t.a, t.b, t.c}) < 0 || std::max({t.a, t.b, t.c}) >= n) return "triangle index out of range";
+        if (!(twiceSignedArea(points[t.a], points[t.b], points[t.c]) < 0)) return "triangle not clockwise or degenerate";
     }
     // Every undirected edge must net to zero: +1 for low->high, -1 for high->low, counting the
     // triangles' sides and the outline reversed. Edges are grouped by their low end.
@@ -192,9 +202,14 @@ bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>
             balanced = balanced && net[sides[i].high] == 0;
             net[sides[i].high] = 0;
         }
-        if (!balanced) return false;
+        if (!balanced) return "edges do not cancel in pairs leaving the outline";
     }
-    return true;
+    return nullptr;
+}
+
+bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
+                  const std::vector<IndexTriple>& triangles) {
+    return tilingFault(points, cycle, triangles) == nullptr;
 }
 
 bool clipOutlineEars(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,

@@ -11,8 +11,17 @@
 // unless the edges are exactly one cycle through every point.
 std::vector<int32_t> outlineCycle(size_t pointCount, const std::vector<IndexPair>& edges);
 
-// True when `triangles` tile the outline: cycle size - 2 triangles, each clockwise with nonzero
-// area, whose edges cancel in pairs except the outline's own edges, each once in its direction.
+// The edges i -> i + 1 of an outline of n points in order, the last one back to the first.
+std::vector<IndexPair> outlineEdges(size_t n);
+
+// The one outline-tiling check, shared by the completion below and the tests: what keeps
+// `triangles` from tiling the outline, or nullptr when they do. They tile it when there are
+// cycle size - 2 triangles, each clockwise with nonzero area, whose edges cancel in pairs except
+// the outline's own edges, each once in its direction.
+const char* tilingFault(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
+                        const std::vector<IndexTriple>& triangles);
+
+// tilingFault(points, cycle, triangles) == nullptr.
 bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
                   const std::vector<IndexTriple>& triangles);
 

@@ -5,6 +5,7 @@
 #include "engine/net_topology.h"
 #include "engine/console_print.h"
 #include "triangulate/constrained_delaunay.h"
+#include "triangulate/outline_completion.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ std::vector<LoopLink> loopLinks(const std::vector<CutStroke>& pieces, const Regi
         links.push_back({piece.startNode, piece.endNode, static_cast<int32_t>(v), piece.isFaceEdge});
     }
     return links;
-}
-
-std::vector<IndexPair> outlineEdges(size_t n) {
-    std::vector<IndexPair> edges;
-    edges.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        edges.push_back({static_cast<int32_t>(i), static_cast<int32_t>((i + 1) % n)});
-    }
-    return edges;
 }
 
 // Builds the region of one loop and prints its outline (nothing for an empty one).

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "outline_check.h"
 #include "reference_triangulation.h"
 #include "triangle_print.h"
+#include "tests/common/test_files.h"
 #include "triangulate/constrained_delaunay.h"
 
 namespace {
@@ -153,15 +155,38 @@ TEST(ConstrainedDelaunay, ExactResultsInOrder) {
     }
 }
 
+std::string outlineFixturePath(const std::string& name) {
+    return std::string(TRIANGULATE_OUTLINE_FIXTURE_DIR) + "/" + name + ".txt";
+}
+
+// Every regression outline (outline_fixtures, in the dump format the d key writes; README.md
+// there says what each caught) is tiled completely, and the construction as built equals the
+// plain one.
+TEST(ConstrainedDelaunay, EveryOutlineFixtureIsTiledCompletely) {
+    const std::vector<std::string> paths = filesEndingIn(TRIANGULATE_OUTLINE_FIXTURE_DIR, ".txt");
+    ASSERT_FALSE(paths.empty()) << TRIANGULATE_OUTLINE_FIXTURE_DIR;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::vector<Point2d> outline;
+        ASSERT_TRUE(readOutlineDump(path, outline));
+        const std::vector<IndexPair> edges = outlineEdges(outline.size());
+        Triangles triangles;
+        ConstrainedDelaunay(outline, edges, triangles);
+        EXPECT_EQ(outlineTilingFault(outline, triangles), "");
+        Triangles asBuilt;
+        ConstrainedDelaunay(outline, edges, asBuilt, ConstrainedDelaunay::Completion::asBuilt);
+        EXPECT_EQ(asBuilt, referenceTriangulation(outline, edges));
+    }
+}
+
 TEST(ConstrainedDelaunay, ThinQuadrilateralIsCoveredCompletely) {
-    const std::vector<Point2d> outline = {{0, 0}, {1, 0.02}, {4, 0}, {3, -0.01}};
+    std::vector<Point2d> outline;
+    ASSERT_TRUE(readOutlineDump(outlineFixturePath("thin-quadrilateral"), outline));
     Triangles asBuilt;
     ConstrainedDelaunay(outline, outlineEdges(4), asBuilt,
                         ConstrainedDelaunay::Completion::asBuilt);
     EXPECT_EQ(asBuilt, Triangles({{0, 1, 3}}));  // the Delaunay construction loses (1, 2, 3)
-    Triangles triangles;
-    ConstrainedDelaunay(outline, outlineEdges(4), triangles);
-    EXPECT_EQ(outlineTilingFault(outline, triangles), "");
+    // That the completed triangulation tiles it is checked with every outline fixture above.
 }
 
 TEST(ConstrainedDelaunay, CollinearOutlineGivesNoTriangles) {
@@ -175,7 +200,9 @@ TEST(ConstrainedDelaunay, CollinearOutlineGivesNoTriangles) {
 
 TEST(ConstrainedDelaunay, NestingStopsWhenCavitiesStopShrinking) {
     // Three nearly coincident points and crossing constraints: every recovery hands the same
-    // four points down again, which used to recurse until the stack ran out.
+    // four points down again, which used to recurse until the stack ran out. Kept here, not as
+    // an outline file: its edges are not in point order, and reordering the points changes the
+    // construction.
     const std::vector<Point2d> points = {{0.75000000000018141, 5.1106614011084499e-14},
                                          {0.25000000000020484, 4.7118776392964949e-14},
                                          {0.25000000000007933, 7.8588055115865425e-13},

@@ -1,15 +1,19 @@
 #pragma once
-// Invariants of a triangulated clockwise outline (points in outline order, edges i -> i + 1).
+// Invariants of a triangulated clockwise outline (points in outline order, edges i -> i + 1),
+// and outlines read from files in the dump format.
 #include <string>
 #include <vector>
 
 #include "engine/cut_engine.h"
 #include "math/vecmath.h"
+#include "triangulate/outline_completion.h"
 
-std::vector<IndexPair> outlineEdges(size_t n);
-
-// Empty when the triangles tile the outline: n - 2 of them, each clockwise with nonzero area,
-// every outline edge present in its direction, every other edge used once each way, total area
-// equal to the outline's, and no triangle's centre outside it. Otherwise what is wrong.
+// Empty when the triangles tile the outline: the triangulation's own tiling check
+// (tilingFault), then the geometry it implies for a simple outline, total area equal to the
+// outline's and no triangle's centre outside it. Otherwise what is wrong.
 std::string outlineTilingFault(const std::vector<Point2d>& outline,
                                const std::vector<IndexTriple>& triangles);
+
+// Reads a region outline in the dump format: the point count on the first line, then one
+// point per line, x and y. False when the file cannot be read or is cut short.
+bool readOutlineDump(const std::string& path, std::vector<Point2d>& outline);
