@@ -115,7 +115,7 @@ void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 
-    drawSpread(state, engine, schedule, slide);
+    drawSpreadKept(state, engine, schedule, slide);
 
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LINE_SMOOTH);

@@ -46,6 +46,7 @@ void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t 
 // pixels than it should, so it is not the default yet).
 enum class PiecePreparation { none, full, simplified };
 void setPiecePreparation(PiecePreparation p);
+PiecePreparation piecePreparation();
 
 constexpr double kLatticeUnit = 0.4;
 // Depth of the plane the landed copies lie in: the lattice plane plus the lift.

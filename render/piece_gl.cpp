@@ -130,6 +130,8 @@ const PieceGeometry* preparedFor(const CutEngine& engine) {
 
 void setPiecePreparation(PiecePreparation p) { preparation = p; }
 
+PiecePreparation piecePreparation() { return preparation; }
+
 void measureLandedScale() {
     GLdouble model[16], projection[16];
     GLint viewport[4];

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "render/landed_picture.h"
 #include "render/piece.h"
+#include "render/piece_geometry.h"
 
 namespace {
 
@@ -13,6 +15,19 @@ void inFlightPair(double level, int32_t& g, double& h) {
     g = static_cast<int32_t>(whole) - 1;
     h = std::pow(level - whole, 0.7);
 }
+
+// The colour and states of the landed copies' cut lines; the last copy leaves them behind.
+void startCutLines(const FrameScene& scene) {
+    glColor4d(1.0, 1.0, 1.0, 0.5);
+    glEnable(GL_BLEND);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(scene.thickLines ? 3.0f : 1.1f);  // wider for a projector
+    glDisable(GL_TEXTURE_2D);
+}
+
+// The blend function the copies' cut lines use. Chosen here rather than left from the previous
+// frame's solid, so that a new context's first frame draws them as every later one.
+void chooseSpreadBlend() { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
 
 void drawCopyInFlight(const FrameScene& scene, const CutEngine& engine, double a, int32_t i,
                       int32_t j, const Slide& slide) {
@@ -32,13 +47,23 @@ void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i,
     glColor3d(g, g, g);
     glEnable(GL_TEXTURE_2D);
     drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::faces);
-    glColor4d(1.0, 1.0, 1.0, 0.5);
-    glEnable(GL_BLEND);
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(scene.thickLines ? 3.0f : 1.1f);  // wider for a projector
-    glDisable(GL_TEXTURE_2D);
+    startCutLines(scene);
     drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::cutLines);
     glDisable(GL_BLEND);
+}
+
+LandedPictureKey landedPictureKey(const FrameScene& scene, const CutEngine& engine,
+                                  const SpreadSchedule& schedule) {
+    LandedPictureKey key;
+    key.developmentStamp = engine.developmentStamp;
+    key.developmentShape = developmentShape(engine);
+    key.nx = schedule.nx;
+    key.ny = schedule.ny;
+    key.thickLines = scene.thickLines;
+    key.preparation = static_cast<int32_t>(piecePreparation());
+    key.textureUploads = Velmar::textureUploadCount();
+    readLandedPictureGlState(key);
+    return key;
 }
 
 }  // namespace
@@ -92,9 +117,7 @@ void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSc
     // Without a development every copy is empty; skip the state changes too.
     if (engine.regions.empty()) return;
     measureLandedScale();
-    // The landed copies' cut lines blend like the solid. Chosen here rather than left from the
-    // previous frame's solid, so that a new context's first frame draws them as every later one.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    chooseSpreadBlend();
     int32_t n = 0;
     for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {
         for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {
@@ -106,4 +129,29 @@ void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSc
             }
         }
     }
+}
+
+bool everyCopyLanded(const SpreadSchedule& schedule) {
+    for (int32_t n = 0; n < schedule.count; ++n)
+        if (copyPhase(schedule, n, nullptr) != CopyPhase::landed) return false;
+    return true;
+}
+
+void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                    const Slide& slide) {
+    if (engine.regions.empty() || !everyCopyLanded(schedule) || !landedPictureKeeping()) {
+        drawSpread(scene, engine, schedule, slide);
+        return;
+    }
+    const LandedPictureKey key = landedPictureKey(scene, engine, schedule);
+    if (restoreLandedPicture(key)) {
+        // What drawing the copies would have left behind.
+        measureLandedScale();
+        chooseSpreadBlend();
+        startCutLines(scene);
+        glDisable(GL_BLEND);
+        return;
+    }
+    drawSpread(scene, engine, schedule, slide);
+    keepLandedPicture(key);
 }

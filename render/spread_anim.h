@@ -36,3 +36,12 @@ void applySlide(const Slide& slide);
 
 void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                 const Slide& slide);
+
+// Whether every copy of the spread has landed.
+bool everyCopyLanded(const SpreadSchedule& schedule);
+
+// drawSpread into buffers just cleared. While every copy stays landed and nothing the picture
+// depends on changes, the first such frame's colours and depths are copied back instead of
+// drawing the copies again, and the OpenGL state is left as drawing leaves it.
+void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                    const Slide& slide);

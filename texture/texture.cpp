@@ -209,7 +209,14 @@ int32_t Texture::shrinkTo(int32_t maxWidth, int32_t maxHeight) {
     return 0;
 }
 
+namespace {
+uint64_t uploads = 0;
+}  // namespace
+
+uint64_t textureUploadCount() { return uploads; }
+
 void Texture::upload(int32_t wrap, int32_t filter) {
+    ++uploads;
     // The unsized GL_RGBA: WebGL accepts no sized internal format here, and desktop GL picks
     // 8 bits a channel for it all the same.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,

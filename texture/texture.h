@@ -40,4 +40,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 };
 
+// How many times any texture's picture has been sent to OpenGL in this process: a texture's
+// contents change only when this count does, so drawing kept between frames keys on it.
+uint64_t textureUploadCount();
+
 }  // namespace Velmar

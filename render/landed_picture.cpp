@@ -1,0 +1,262 @@
+#include "render/landed_picture.h"
+
+#include <GL/gl.h>
+#ifndef __EMSCRIPTEN__
+#include <GL/glext.h>
+#include <GL/glx.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+
+bool operator==(const LandedPictureKey& a, const LandedPictureKey& b) {
+    return std::tie(a.developmentStamp, a.developmentShape, a.nx, a.ny, a.thickLines, a.preparation,
+                    a.textureUploads, a.glState) ==
+           std::tie(b.developmentStamp, b.developmentShape, b.nx, b.ny, b.thickLines, b.preparation,
+                    b.textureUploads, b.glState);
+}
+
+#ifdef __EMSCRIPTEN__
+
+// WebGL's emulation of the fixed pipeline has no framebuffer copies: the page draws every frame.
+bool landedPictureKeeping() { return false; }
+void readLandedPictureGlState(LandedPictureKey&) {}
+bool restoreLandedPicture(const LandedPictureKey&) { return false; }
+void keepLandedPicture(const LandedPictureKey&) {}
+void setLandedPictureKeeping(bool) {}
+LandedPictureCounts landedPictureCounts() {
+    LandedPictureCounts c;
+    c.unavailable = true;
+    return c;
+}
+
+#else
+
+namespace {
+
+// Switches whose state at the spread's entry reaches its pixels, or could.
+constexpr GLenum kEntrySwitches[] = {
+    GL_BLEND,        GL_LINE_SMOOTH,     GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE,
+    GL_CULL_FACE,    GL_DEPTH_TEST,      GL_TEXTURE_2D,          GL_SCISSOR_TEST,
+    GL_ALPHA_TEST,   GL_STENCIL_TEST,    GL_FOG,                 GL_LIGHTING,
+    GL_COLOR_MATERIAL, GL_COLOR_LOGIC_OP, GL_DITHER,             GL_LINE_STIPPLE,
+    GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T};
+
+struct GlValues {
+    GLenum name;
+    int count;
+};
+
+constexpr GlValues kEntryDoubles[] = {
+    {GL_MODELVIEW_MATRIX, 16}, {GL_PROJECTION_MATRIX, 16}, {GL_DEPTH_RANGE, 2},
+    {GL_COLOR_CLEAR_VALUE, 4}, {GL_DEPTH_CLEAR_VALUE, 1},  {GL_POLYGON_OFFSET_FACTOR, 1},
+    {GL_POLYGON_OFFSET_UNITS, 1}};
+
+constexpr GlValues kEntryIntegers[] = {
+    {GL_VIEWPORT, 4},        {GL_SCISSOR_BOX, 4},      {GL_TEXTURE_BINDING_2D, 1},
+    {GL_DEPTH_FUNC, 1},      {GL_DEPTH_WRITEMASK, 1},  {GL_COLOR_WRITEMASK, 4},
+    {GL_CULL_FACE_MODE, 1},  {GL_FRONT_FACE, 1},       {GL_SHADE_MODEL, 1},
+    {GL_POLYGON_MODE, 2},    {GL_DRAW_BUFFER, 1},      {GL_READ_BUFFER, 1},
+    {GL_LINE_SMOOTH_HINT, 1}, {GL_PERSPECTIVE_CORRECTION_HINT, 1}};
+
+}  // namespace
+
+void readLandedPictureGlState(LandedPictureKey& key) {
+    std::vector<double>& out = key.glState;
+    out.clear();
+    for (const GlValues& v : kEntryDoubles) {
+        GLdouble values[16];
+        glGetDoublev(v.name, values);
+        out.insert(out.end(), values, values + v.count);
+    }
+    for (const GlValues& v : kEntryIntegers) {
+        GLint values[4];
+        glGetIntegerv(v.name, values);
+        out.insert(out.end(), values, values + v.count);
+    }
+    for (GLenum s : kEntrySwitches) out.push_back(glIsEnabled(s) ? 1.0 : 0.0);
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    out.push_back(mode);
+}
+
+namespace {
+
+bool keepingOn = true;
+LandedPictureCounts counts;
+
+// Framebuffer objects and the copy between framebuffers (OpenGL 3.0), found at run time.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+};
+
+template <typename F>
+bool findCall(F& f, const char* name) {
+    f = reinterpret_cast<F>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    return f != nullptr;
+}
+
+// A loader may hand out entry points the context cannot serve: ask the context too.
+bool contextHasFramebufferObjects() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version && std::atoi(version) >= 3) return true;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_ARB_framebuffer_object");
+}
+
+bool findCalls(FramebufferCalls& gl) {
+    return contextHasFramebufferObjects() && findCall(gl.genFramebuffers, "glGenFramebuffers") &&
+           findCall(gl.bindFramebuffer, "glBindFramebuffer") &&
+           findCall(gl.genRenderbuffers, "glGenRenderbuffers") &&
+           findCall(gl.bindRenderbuffer, "glBindRenderbuffer") &&
+           findCall(gl.renderbufferStorage, "glRenderbufferStorage") &&
+           findCall(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           findCall(gl.checkFramebufferStatus, "glCheckFramebufferStatus") &&
+           findCall(gl.blitFramebuffer, "glBlitFramebuffer");
+}
+
+// The depth format of the window's own buffer: a depth copy needs the same on both sides.
+GLenum windowDepthFormat() {
+    GLint depthBits = 0, stencilBits = 0, sampleBuffers = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (sampleBuffers > 0) return 0;  // a copy out of it would resolve the samples
+    switch (depthBits) {
+        case 16: return GL_DEPTH_COMPONENT16;
+        case 24: return stencilBits > 0 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+        case 32: return GL_DEPTH_COMPONENT32;
+        default: return 0;
+    }
+}
+
+struct KeptPicture {
+    bool looked = false;  // the context was asked for its calls
+    FramebufferCalls gl;
+    GLenum depthFormat = 0;
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    GLint width = 0, height = 0;
+    bool held = false;
+    LandedPictureKey key;
+};
+
+KeptPicture kept;
+
+void switchOff() {
+    keepingOn = false;
+    counts.unavailable = true;
+    kept.held = false;
+}
+
+bool usable() {
+    if (!keepingOn) return false;
+    if (!kept.looked) {
+        kept.looked = true;
+        kept.depthFormat = windowDepthFormat();
+        if (kept.depthFormat == 0 || !findCalls(kept.gl)) switchOff();
+    }
+    return keepingOn;
+}
+
+// The window's viewport, where the spread draws, when drawing goes to the window's own
+// buffers and is read back from the same one.
+bool windowViewport(GLint viewport[4]) {
+    GLint drawBinding = 0, readBinding = 0, drawBuffer = 0, readBuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return drawBinding == 0 && readBinding == 0 && drawBuffer == readBuffer && viewport[2] > 0 &&
+           viewport[3] > 0;
+}
+
+bool sizeStorage(GLint width, GLint height) {
+    FramebufferCalls& gl = kept.gl;
+    if (kept.framebuffer == 0) {
+        gl.genFramebuffers(1, &kept.framebuffer);
+        gl.genRenderbuffers(1, &kept.colour);
+        gl.genRenderbuffers(1, &kept.depth);
+    }
+    if (kept.width == width && kept.height == height) return true;
+    gl.bindRenderbuffer(GL_RENDERBUFFER, kept.colour);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, kept.depth);
+    gl.renderbufferStorage(GL_RENDERBUFFER, kept.depthFormat, width, height);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, kept.colour);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, kept.depth);
+    const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    kept.width = complete ? width : 0;
+    kept.height = complete ? height : 0;
+    return complete;
+}
+
+// Copies the viewport's colour and depth from the window into the kept picture or back; on
+// any error, keeping is switched off for good.
+bool copyPicture(const GLint viewport[4], bool intoWindow) {
+    FramebufferCalls& gl = kept.gl;
+    // Errors left by earlier calls must not be taken for the copy's.
+    for (int k = 0; k < 64 && glGetError() != GL_NO_ERROR; ++k) {
+    }
+    const GLint x0 = viewport[0], y0 = viewport[1], x1 = x0 + viewport[2], y1 = y0 + viewport[3];
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? kept.framebuffer : 0);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : kept.framebuffer);
+    if (intoWindow)
+        gl.blitFramebuffer(0, 0, viewport[2], viewport[3], x0, y0, x1, y1,
+                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    else
+        gl.blitFramebuffer(x0, y0, x1, y1, 0, 0, viewport[2], viewport[3],
+                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() == GL_NO_ERROR) return true;
+    switchOff();
+    return false;
+}
+
+}  // namespace
+
+bool restoreLandedPicture(const LandedPictureKey& key) {
+    GLint viewport[4];
+    if (!usable() || !kept.held || kept.key != key || !windowViewport(viewport) ||
+        viewport[2] != kept.width || viewport[3] != kept.height)
+        return false;
+    if (!copyPicture(viewport, true)) return false;
+    ++counts.restored;
+    return true;
+}
+
+void keepLandedPicture(const LandedPictureKey& key) {
+    GLint viewport[4];
+    kept.held = false;
+    if (!usable() || !windowViewport(viewport)) return;
+    if (!sizeStorage(viewport[2], viewport[3])) {
+        switchOff();
+        return;
+    }
+    if (!copyPicture(viewport, false)) return;
+    kept.key = key;
+    kept.held = true;
+    ++counts.kept;
+}
+
+bool landedPictureKeeping() { return keepingOn; }
+
+void setLandedPictureKeeping(bool on) {
+    kept.held = false;
+    keepingOn = on && !counts.unavailable;
+}
+
+LandedPictureCounts landedPictureCounts() { return counts; }
+
+#endif
