@@ -66,6 +66,6 @@ std::string refusalReason(const CutEngine& engine, const CutStroke& stroke, Poin
     BoundaryCrossing edge = crossBoundary(last, p);
     if (edge.edge == -1) return legReason(engine, stroke, last, p, true);
     if (!edge.found) return "";
-    std::string first = legReason(engine, stroke, last, edge.P, false);
-    return first.empty() ? legReason(engine, stroke, edge.Q, p, true) : first;
+    std::string first = legReason(engine, stroke, last, edge.fromSide, false);
+    return first.empty() ? legReason(engine, stroke, edge.toSide, p, true) : first;
 }

@@ -409,8 +409,8 @@ private:
         Point2d a = from;
         if (crosses) {
             const BoundaryCrossing edge = crossBoundary(from, p);
-            if (!edge.found || !samePoint(edge.P, s[n - 3]) || !samePoint(edge.Q, s[n - 2])) return false;
-            a = edge.Q;
+            if (!edge.found || !samePoint(edge.fromSide, s[n - 3]) || !samePoint(edge.toSide, s[n - 2])) return false;
+            a = edge.toSide;
         }
         for (const auto& [s0, s1] : {std::pair{step.metFrom, step.metTo}, std::pair{step.metTo, step.metFrom}}) {
             const SegmentCrossing hit = segmentCrossing(a, p, s0, s1);

@@ -150,8 +150,8 @@ BoundaryCrossing crossBoundary(Point2d p, Point2d q) {
         c = segmentCrossing(a, b, s0, s1);
     }
     if (!c.found) {
-        result.P = p;
-        result.Q = p;
+        result.fromSide = p;
+        result.toSide = p;
         return result;
     }
     result.found = 1;
@@ -162,8 +162,8 @@ BoundaryCrossing crossBoundary(Point2d p, Point2d q) {
     if (frame.gluing == Gluing::halfTurnBottom || frame.gluing == Gluing::halfTurnTop) {
         c.point.x = 2.0 - glued.x;
     }
-    result.P = fromFrame ? c.point : glued;
-    result.Q = fromFrame ? glued : c.point;
+    result.fromSide = fromFrame ? c.point : glued;
+    result.toSide = fromFrame ? glued : c.point;
     return result;
 }
 

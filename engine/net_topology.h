@@ -19,17 +19,17 @@ struct SegmentCrossing {
     Point2d point;
 };
 
-// Outcome of a move between two points of the net.
-// edge -1: both points lie in one face (found 0, P and Q untouched).
-// edge >= 0, found 1: the move crosses that edge at P (seen from p's face), which is
-//   the surface point Q seen from q's face.
+// Outcome of a move from p to q between two points of the net.
+// edge -1: both points lie in one face (found 0, fromSide and toSide untouched).
+// edge >= 0, found 1: the move crosses that edge at fromSide (seen from p's face), which is
+//   the surface point toSide seen from q's face.
 // edge >= 0, found 0: the two faces share that edge but no crossing was found (points
-//   outside their faces, non-finite input); P and Q are then both p.
+//   outside their faces, non-finite input); fromSide and toSide are then both p.
 struct BoundaryCrossing {
     int32_t edge = -1;
     int32_t found = 0;
-    Point2d P;
-    Point2d Q;
+    Point2d fromSide;
+    Point2d toSide;
 };
 
 // Face 0..3 containing p; points on x = 1 go to face 2 or 3, on x+y = 1 to face 1,

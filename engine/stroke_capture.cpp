@@ -86,9 +86,9 @@ struct Capture {
     }
 
     int32_t moveAcrossEdge(Point2d last, Point2d p, const BoundaryCrossing& edge) {
-        const StrokeCrossing before = engine.nearestStrokeCrossing(last, edge.P);
+        const StrokeCrossing before = engine.nearestStrokeCrossing(last, edge.fromSide);
         if (before.segment != -1) return meetStroke(last, before, faceOfPoint(last));
-        if (stroke().selfCrosses(last, edge.P) || liesOnFaceBoundary(last, edge.P)) return 0;
+        if (stroke().selfCrosses(last, edge.fromSide) || liesOnFaceBoundary(last, edge.fromSide)) return 0;
         // Only appends follow, so cutting back to these sizes restores the stroke.
         const size_t keptPoints = stroke().points.size();
         const size_t keptSegments = stroke().segments.size();
@@ -96,11 +96,11 @@ struct Capture {
             stroke().points.resize(keptPoints);
             stroke().segments.resize(keptSegments);
         };
-        stroke().appendPoint(edge.P, faceOfPoint(last));
-        stroke().appendPoint(edge.Q, -1);
-        const StrokeCrossing after = engine.nearestStrokeCrossing(edge.Q, p);
+        stroke().appendPoint(edge.fromSide, faceOfPoint(last));
+        stroke().appendPoint(edge.toSide, -1);
+        const StrokeCrossing after = engine.nearestStrokeCrossing(edge.toSide, p);
         if (after.segment == -1) {
-            if (stroke().selfCrosses(edge.Q, p) || liesOnFaceBoundary(edge.Q, p) || !mayAppend(p)) {
+            if (stroke().selfCrosses(edge.toSide, p) || liesOnFaceBoundary(edge.toSide, p) || !mayAppend(p)) {
                 restore();
                 return 0;
             }
@@ -109,7 +109,7 @@ struct Capture {
         }
         // Past the branch limit branchAt abandons the stroke; keep it abandoned.
         const bool abandons = engine.branchCount >= 2;
-        const int32_t result = meetStroke(edge.Q, after, faceOfPoint(p));
+        const int32_t result = meetStroke(edge.toSide, after, faceOfPoint(p));
         if (result == 0 && !abandons) restore();
         return result;
     }

@@ -6,10 +6,9 @@
 
 #include "engine/net_topology.h"
 #include "engine/console_print.h"
+#include "engine/solid.h"
 
 namespace {
-
-const double appPi = 3.141592653589793;
 
 struct PlacementTables {
     double sqrt3 = 0.0;
@@ -22,15 +21,15 @@ struct PlacementTables {
 PlacementTables makePlacementTables() {
     PlacementTables t;
     t.sqrt3 = std::sqrt(3.0);
-    const double third = appPi / 3;
-    const double twoThirds = 2 * appPi / 3;
-    const double fourThirds = 4 * appPi / 3;
-    const double fiveThirds = 5 * appPi / 3;
+    const double third = kPi / 3;
+    const double twoThirds = 2 * kPi / 3;
+    const double fourThirds = 4 * kPi / 3;
+    const double fiveThirds = 5 * kPi / 3;
     const double parentTurn[4][4] = {
-        {0, third, appPi, fiveThirds},
-        {appPi, 0, third, fiveThirds},
-        {appPi, fiveThirds, 0, third},
-        {third, fiveThirds, appPi, 0},
+        {0, third, kPi, fiveThirds},
+        {kPi, 0, third, fiveThirds},
+        {kPi, fiveThirds, 0, third},
+        {third, fiveThirds, kPi, 0},
     };
     const double childTurn[4][4] = {
         {0, 0, 0, twoThirds},

@@ -127,7 +127,7 @@ TEST(NetTopology, SegmentCrossingIsDirectedAndInclusive) {
 struct BoundaryCase {
     Point2d p, q;
     int32_t edge;
-    Point2d P, Q;
+    Point2d fromSide, toSide;
 };
 
 TEST(NetTopology, CrossBoundaryGoesThroughTheSharedEdge) {
@@ -145,13 +145,13 @@ TEST(NetTopology, CrossBoundaryGoesThroughTheSharedEdge) {
         const BoundaryCrossing r = crossBoundary(c.p, c.q);
         EXPECT_EQ(r.edge, c.edge);
         EXPECT_EQ(r.found, 1);
-        EXPECT_NEAR(r.P.x, c.P.x, 1e-12);
-        EXPECT_NEAR(r.P.y, c.P.y, 1e-12);
-        EXPECT_NEAR(r.Q.x, c.Q.x, 1e-12);
-        EXPECT_NEAR(r.Q.y, c.Q.y, 1e-12);
+        EXPECT_NEAR(r.fromSide.x, c.fromSide.x, 1e-12);
+        EXPECT_NEAR(r.fromSide.y, c.fromSide.y, 1e-12);
+        EXPECT_NEAR(r.toSide.x, c.toSide.x, 1e-12);
+        EXPECT_NEAR(r.toSide.y, c.toSide.y, 1e-12);
     }
     BoundaryCrossing same;
-    same.P = {7, 7};
+    same.fromSide = {7, 7};
     same = crossBoundary({0.1, 0.1}, {0.3, 0.2});
     EXPECT_EQ(same.edge, -1);
     EXPECT_EQ(same.found, 0);
@@ -164,7 +164,7 @@ TEST(NetTopology, CrossBoundaryHitsEdgeCornersExactly) {
     struct CornerCase {
         int32_t fromFace;
         Point2d corner;
-        Point2d P;
+        Point2d fromSide;
     };
     const CornerCase cases[] = {
         {0, {0, 1}, {0, 1}}, {2, {1, 1}, {1, 1}}, {3, {0, 0}, {2, 0}},
@@ -184,10 +184,10 @@ TEST(NetTopology, CrossBoundaryHitsEdgeCornersExactly) {
             if (faceOfPoint(p) != c.fromFace) continue;
             const BoundaryCrossing r = crossBoundary(p, c.corner);
             ASSERT_EQ(r.found, 1) << p.x << ", " << p.y;
-            EXPECT_EQ(r.P.x, c.P.x);
-            EXPECT_EQ(r.P.y, c.P.y);
-            EXPECT_EQ(r.Q.x, c.corner.x);
-            EXPECT_EQ(r.Q.y, c.corner.y);
+            EXPECT_EQ(r.fromSide.x, c.fromSide.x);
+            EXPECT_EQ(r.fromSide.y, c.fromSide.y);
+            EXPECT_EQ(r.toSide.x, c.corner.x);
+            EXPECT_EQ(r.toSide.y, c.corner.y);
         }
     }
 }
@@ -216,9 +216,9 @@ TEST(NetTopology, CrossBoundaryCopiesMirrorExactly) {
             if (faceOfPoint(p) != pair[0] || faceOfPoint(q) != pair[1]) continue;
             const BoundaryCrossing r = crossBoundary(p, q);
             ASSERT_EQ(r.found, 1);
-            EXPECT_EQ(r.P.y, r.Q.y);
-            ASSERT_EQ(r.Q.x, 2.0 - r.P.x) << p.x << ", " << p.y << " -> " << q.x << ", " << q.y;
-            ASSERT_EQ(r.P.x, 2.0 - r.Q.x) << p.x << ", " << p.y << " -> " << q.x << ", " << q.y;
+            EXPECT_EQ(r.fromSide.y, r.toSide.y);
+            ASSERT_EQ(r.toSide.x, 2.0 - r.fromSide.x) << p.x << ", " << p.y << " -> " << q.x << ", " << q.y;
+            ASSERT_EQ(r.fromSide.x, 2.0 - r.toSide.x) << p.x << ", " << p.y << " -> " << q.x << ", " << q.y;
         }
     }
 }

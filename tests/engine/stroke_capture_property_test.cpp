@@ -49,16 +49,16 @@ Point2d pickNetPoint(Vec3d x) {
 
 // One call on the engine, kept to print a failing session as a fixture.
 struct Call {
-    enum Kind { add, finish, clear } kind;
+    enum class Kind { add, finish, clear } kind;
     Point2d p;
     int32_t result;
 
     std::string text() const {
         char line[96];
-        if (kind == add) {
+        if (kind == Kind::add) {
             std::snprintf(line, sizeof line, "add {%.17g, %.17g} -> %d", p.x, p.y, result);
         } else {
-            std::snprintf(line, sizeof line, "%s -> %d", kind == finish ? "finishStroke" : "clearStroke",
+            std::snprintf(line, sizeof line, "%s -> %d", kind == Kind::finish ? "finishStroke" : "clearStroke",
                           result);
         }
         return line;
@@ -167,7 +167,7 @@ private:
         }
         const double r = uniform(0, 1);
         if (r < 0.06) {
-            call(Call{Call::clear, {}, engine_.currentStroke.clearStroke()}, [] {});
+            call(Call{Call::Kind::clear, {}, engine_.currentStroke.clearStroke()}, [] {});
         } else if (r < 0.92) {
             release();
         }
@@ -178,13 +178,13 @@ private:
     void drag(Point2d p) {
         const Snapshot before = snapshot();
         const int32_t r = engine_.addStrokePoint(p);
-        call(Call{Call::add, p, r}, [&] { checkAdd(before, r); });
+        call(Call{Call::Kind::add, p, r}, [&] { checkAdd(before, r); });
     }
 
     void release() {
         const Snapshot before = snapshot();
         const int32_t r = engine_.finishStroke();
-        call(Call{Call::finish, {}, r}, [&] { checkFinish(before, r); });
+        call(Call{Call::Kind::finish, {}, r}, [&] { checkFinish(before, r); });
     }
 
     template <typename Check>
@@ -274,7 +274,7 @@ private:
         for (int32_t v = 0; v < 4 && error_.empty(); ++v) {
             const Point2d p = pickNetPoint(nearVertex(v, 0.05));
             const int32_t r = engine_.addStrokePoint(p);
-            log_.push_back(Call{Call::add, p, r});
+            log_.push_back(Call{Call::Kind::add, p, r});
             if (r != 0 || !engine_.currentStroke.points.empty()) fail("complete cut took a new stroke");
         }
     }

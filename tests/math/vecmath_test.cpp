@@ -6,7 +6,7 @@
 
 namespace {
 
-const double pi = 3.141592653589793;
+const double kPi = 3.141592653589793;
 
 void expectVec(Vec3d v, double x, double y, double z, double tol = 1e-12) {
     EXPECT_NEAR(v.x, x, tol);
@@ -20,7 +20,7 @@ TEST(Vecmath, NormalizeZeroGivesXAxis) {
 }
 
 TEST(Vecmath, ZeroAxisTurnsAboutX) {
-    Quatd q = quatFromAxisAngle({0, 0, 0}, pi / 2);
+    Quatd q = quatFromAxisAngle({0, 0, 0}, kPi / 2);
     expectVec(quatRotate(q, {0, 1, 0}), 0, 0, 1);
 }
 
@@ -36,12 +36,12 @@ TEST(Vecmath, IdentityLeavesThingsAlone) {
 }
 
 TEST(Vecmath, QuarterTurnAboutZ) {
-    expectVec(quatRotate(quatFromAxisAngle({0, 0, 1}, pi / 2), {1, 0, 0}), 0, 1, 0);
+    expectVec(quatRotate(quatFromAxisAngle({0, 0, 1}, kPi / 2), {1, 0, 0}), 0, 1, 0);
 }
 
 TEST(Vecmath, ProductAppliesRightOperandFirst) {
-    Quatd aboutZ = quatFromAxisAngle({0, 0, 1}, pi / 2);
-    Quatd aboutX = quatFromAxisAngle({1, 0, 0}, pi / 2);
+    Quatd aboutZ = quatFromAxisAngle({0, 0, 1}, kPi / 2);
+    Quatd aboutX = quatFromAxisAngle({1, 0, 0}, kPi / 2);
     // x -> (about z) y -> (about x) z
     expectVec(quatRotate(quatMultiply(aboutX, aboutZ), {1, 0, 0}), 0, 0, 1);
 }

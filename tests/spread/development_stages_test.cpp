@@ -14,7 +14,7 @@
 
 namespace {
 
-const double sqrt3 = std::sqrt(3.0);
+const double kSqrt3 = std::sqrt(3.0);
 
 CutStroke piece(std::vector<Point2d> points, int32_t startNode, int32_t endNode, int32_t isFaceEdge,
                 int32_t face = 0) {
@@ -274,7 +274,7 @@ struct FaceCorner {
     Point2d net;
     int32_t vertex;
 };
-const FaceCorner faceCorners[4][3] = {
+const FaceCorner kFaceCorners[4][3] = {
     {{{0, 0}, 0}, {{1, 0}, 1}, {{0, 1}, 2}},
     {{{1, 0}, 1}, {{1, 1}, 3}, {{0, 1}, 2}},
     {{{1, 0}, 1}, {{2, 0}, 0}, {{1, 1}, 3}},
@@ -291,12 +291,12 @@ TEST(SetPlacement, FlatHingeLaysTheSharedEdgeOnTheParentsCopy) {
     const Point2d top = inParentFrame(child, {0, 1});
     const Point2d right = inParentFrame(child, {1, 0});
     EXPECT_NEAR(top.x, 0, 1e-12);
-    EXPECT_NEAR(top.y, sqrt3 / 3, 1e-12);
+    EXPECT_NEAR(top.y, kSqrt3 / 3, 1e-12);
     EXPECT_NEAR(right.x, 0.5, 1e-12);
-    EXPECT_NEAR(right.y, -sqrt3 / 6, 1e-12);
-    EXPECT_EQ(child.hingeOffset, sqrt3 / 6);
+    EXPECT_NEAR(right.y, -kSqrt3 / 6, 1e-12);
+    EXPECT_EQ(child.hingeOffset, kSqrt3 / 6);
     EXPECT_EQ(child.centreShift.x, -0.5);
-    EXPECT_EQ(child.centreShift.y, -sqrt3 / 6);
+    EXPECT_EQ(child.centreShift.y, -kSqrt3 / 6);
 }
 
 TEST(SetPlacement, EveryFacePairHingesOnItsSharedEdge) {
@@ -307,7 +307,7 @@ TEST(SetPlacement, EveryFacePairHingesOnItsSharedEdge) {
         EXPECT_EQ(parent.childTurn, 0.0);
         // the parent's own corners land on the unit triangle, centred
         Point2d parentCorner[3];
-        for (int k = 0; k < 3; ++k) parentCorner[k] = centredPoint(parent, faceCorners[pf][k].net);
+        for (int k = 0; k < 3; ++k) parentCorner[k] = centredPoint(parent, kFaceCorners[pf][k].net);
         for (int32_t cf = 0; cf < 4; ++cf) {
             if (cf == pf) continue;
             RegionPlacement child;
@@ -316,11 +316,11 @@ TEST(SetPlacement, EveryFacePairHingesOnItsSharedEdge) {
             Point2d edge[2];
             Point2d parentApex{}, childApex{};
             for (int k = 0; k < 3; ++k) {
-                const FaceCorner& c = faceCorners[cf][k];
+                const FaceCorner& c = kFaceCorners[cf][k];
                 const Point2d placed = inParentFrame(child, c.net);
                 bool onEdge = false;
                 for (int m = 0; m < 3; ++m) {
-                    if (faceCorners[pf][m].vertex != c.vertex) continue;
+                    if (kFaceCorners[pf][m].vertex != c.vertex) continue;
                     onEdge = true;
                     EXPECT_NEAR(placed.x, parentCorner[m].x, 1e-12) << pf << "->" << cf << " vertex " << c.vertex;
                     EXPECT_NEAR(placed.y, parentCorner[m].y, 1e-12) << pf << "->" << cf << " vertex " << c.vertex;
@@ -331,7 +331,7 @@ TEST(SetPlacement, EveryFacePairHingesOnItsSharedEdge) {
             ASSERT_EQ(shared, 2) << pf << "->" << cf;
             for (int m = 0; m < 3; ++m) {
                 bool isShared = false;
-                for (int k = 0; k < 3; ++k) isShared = isShared || faceCorners[cf][k].vertex == faceCorners[pf][m].vertex;
+                for (int k = 0; k < 3; ++k) isShared = isShared || kFaceCorners[cf][k].vertex == kFaceCorners[pf][m].vertex;
                 if (!isShared) parentApex = parentCorner[m];
             }
             // flat unfolding: the child lies on the other side of the hinge
@@ -341,12 +341,12 @@ TEST(SetPlacement, EveryFacePairHingesOnItsSharedEdge) {
 }
 
 TEST(SetPlacement, FaceMatricesMapEachNetTriangleOntoTheUnitTriangle) {
-    const Point2d unit[3] = {{-0.5, -sqrt3 / 6}, {0.5, -sqrt3 / 6}, {0, sqrt3 / 3}};
+    const Point2d unit[3] = {{-0.5, -kSqrt3 / 6}, {0.5, -kSqrt3 / 6}, {0, kSqrt3 / 3}};
     for (int32_t f = 0; f < 4; ++f) {
         RegionPlacement p;
         p.setPlacement(f, f);
         for (int k = 0; k < 3; ++k) {
-            const Point2d q = centredPoint(p, faceCorners[f][k].net);
+            const Point2d q = centredPoint(p, kFaceCorners[f][k].net);
             bool hit = false;
             for (const Point2d& u : unit) hit = hit || (std::fabs(q.x - u.x) < 1e-12 && std::fabs(q.y - u.y) < 1e-12);
             EXPECT_TRUE(hit) << "face " << f << " corner " << k;
