@@ -43,17 +43,20 @@ void BoxGrid::addToCell(size_t cell, int32_t id) {
 }
 
 void BoxGrid::insert(int32_t id, double x0, double y0, double x1, double y1) {
+    if (!insertIfNarrow(id, x0, y0, x1, y1)) wide.push_back(id);
+}
+
+bool BoxGrid::insertIfNarrow(int32_t id, double x0, double y0, double x1, double y1) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
-        wide.push_back(id);
-        return;
+        return false;
     }
     const int firstColumn = cellX(x0), lastColumn = cellX(x1);
     const int firstRow = cellY(y0), lastRow = cellY(y1);
     if (long(lastColumn - firstColumn + 1) * long(lastRow - firstRow + 1) > maxCellsPerItem) {
-        wide.push_back(id);
-        return;
+        return false;
     }
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int i = firstColumn; i <= lastColumn; ++i) addToCell(size_t(row) * nx + i, id);
     }
+    return true;
 }

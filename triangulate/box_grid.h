@@ -16,6 +16,9 @@ public:
 
     // The box (x0, y0)-(x1, y1).
     void insert(int32_t id, double x0, double y0, double x1, double y1);
+    // The same, except that an item too wide for the cells (or not finite) is not kept at all:
+    // returns false, and the caller keeps it where its queries will find it.
+    bool insertIfNarrow(int32_t id, double x0, double y0, double x1, double y1);
 
     // Visits every live id whose box may contain the point; each at most once.
     template <class Alive, class Visit>
@@ -99,6 +102,39 @@ private:
     std::vector<Entry> pool;
     int32_t freeEntries = -1;
     std::vector<int32_t> wide;
+};
+
+// Items kept outside a grid, packed together with what their test needs, so that a query runs
+// through them without looking anything up. Removal moves the last item into the gap.
+template <class Key>
+class PackedItems {
+public:
+    void add(int32_t id, const Key& key) {
+        if (size_t(id) >= slotOf.size()) slotOf.resize(size_t(id) + 1, -1);
+        slotOf[size_t(id)] = int32_t(items.size());
+        items.push_back({key, id});
+    }
+    // Nothing happens for an id not kept here.
+    void remove(int32_t id) {
+        if (size_t(id) >= slotOf.size() || slotOf[size_t(id)] < 0) return;
+        const int32_t slot = slotOf[size_t(id)];
+        items[size_t(slot)] = items.back();
+        slotOf[size_t(items[size_t(slot)].id)] = slot;
+        items.pop_back();
+        slotOf[size_t(id)] = -1;
+    }
+    template <class Visit>
+    void forEach(const Visit& visit) const {
+        for (const Item& item : items) visit(item.id, item.key);
+    }
+
+private:
+    struct Item {
+        Key key;
+        int32_t id;
+    };
+    std::vector<Item> items;
+    std::vector<int32_t> slotOf;  // per id: its place in items, -1 when not kept
 };
 
 template <class Extent, class Span>

@@ -35,11 +35,12 @@ Bounds boundsOf(const std::vector<TriVertex>& vertices, int32_t n) {
 // Every point whose in-circle test can succeed lies in this disk around the circle's centre:
 // the test's squared distance bounds the true one up to rounding. The disk's bounding box is
 // entered: a few more candidates cost less than finding the exact cells.
-void indexCircle(BoxGrid& grid, int32_t id, const TriCircle& c) {
+// Circles too large for the grid go to `wide`.
+void indexCircle(BoxGrid& grid, PackedItems<TriCircle>& wide, int32_t id, const TriCircle& c) {
     if (c.flat || std::isnan(c.cx) || std::isnan(c.cy) || std::isnan(c.r2)) return;  // never true
     const double h = std::sqrt(c.r2 + 1e-10) * (1.0 + 1e-9) +
                      1e-12 * (std::fabs(c.cx) + std::fabs(c.cy)) + 1e-300;
-    grid.insert(id, c.cx - h, c.cy - h, c.cx + h, c.cy + h);
+    if (!grid.insertIfNarrow(id, c.cx - h, c.cy - h, c.cx + h, c.cy + h)) wide.add(id, c);
 }
 
 // How far from a triangle a constraint can be and still be reported as crossing it. Where the
@@ -127,6 +128,9 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
     std::vector<TriCircle> circles;  // per triangle id
+    // The hull's triangles, which have a corner of the super-triangle, have circles wider than
+    // the grid; every insertion tests them.
+    PackedItems<TriCircle> wide;
     // Each insertion replaces a few triangles by a few more: about six ids per point.
     circles.reserve(size_t(n) * 6 + 8);
     slots.reserveIds(size_t(n) * 6 + 8);
@@ -134,7 +138,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         const IndexTriple& t = slots.triangle(id);
         circles.push_back(circumcircleOf(pointOf(vertices[t.a]), pointOf(vertices[t.b]),
                                          pointOf(vertices[t.c])));
-        indexCircle(grid, id, circles.back());
+        indexCircle(grid, wide, id, circles.back());
     };
     track(0);  // the super-triangle
 
@@ -149,6 +153,10 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
             if (insideCircle(p, circles[id])) bad.push_back(id);
         };
         grid.visitPoint(p.x, p.y, alive, test);
+        wide.forEach([&](int32_t id, const TriCircle& circle) {
+            if (insideCircle(p, circle)) bad.push_back(id);
+        });
+        for (const int32_t id : bad) wide.remove(id);
         edges.clear();
         slots.removeInScanOrder(bad, edges);
         canceller.cancelPairs(edges, false);
@@ -171,10 +179,11 @@ void ConstrainedDelaunay::recoverConstraints() {
     std::vector<int32_t> seen(size_t(slots.idCount()), 0);
     std::vector<Bounds> boxes;  // per triangle id
     boxes.reserve(size_t(slots.idCount()) + 16);
+    PackedItems<Bounds> wide;  // long triangles, tested by every constraint
     const auto track = [&](int32_t id) {
         boxes.push_back(reachBox(vertices, slots.triangle(id), reach));
         const Bounds& box = boxes.back();
-        grid.insert(id, box.minX, box.minY, box.maxX, box.maxY);
+        if (!grid.insertIfNarrow(id, box.minX, box.minY, box.maxX, box.maxY)) wide.add(id, box);
     };
     for (int32_t id = 0; id < slots.idCount(); ++id) track(id);
     positionMap.assign(size_t(n), -1);
@@ -192,15 +201,20 @@ void ConstrainedDelaunay::recoverConstraints() {
         const Point2d segment[2] = {pointOf(vertices[c.a]), pointOf(vertices[c.b])};
         const Bounds reached{std::min(segment[0].x, segment[1].x), std::min(segment[0].y, segment[1].y),
                              std::max(segment[0].x, segment[1].x), std::max(segment[0].y, segment[1].y)};
-        const auto test = [&](int32_t id) {
-            if (seen[id] == stamp) return;
-            seen[id] = stamp;
-            if (!overlap(boxes[id], reached)) return;
+        const auto crosses = [&](int32_t id) {
             const IndexTriple& t = slots.triangle(id);
             if (segmentCrossesTriangle(c.a, c.b, t.a, t.b, t.c)) crossed.push_back(id);
         };
-        grid.visitConvex(segment, 2, alive, test);
+        grid.visitConvex(segment, 2, alive, [&](int32_t id) {
+            if (seen[id] == stamp) return;
+            seen[id] = stamp;
+            if (overlap(boxes[id], reached)) crosses(id);
+        });
+        wide.forEach([&](int32_t id, const Bounds& box) {
+            if (overlap(box, reached)) crosses(id);
+        });
         if (crossed.empty()) continue;
+        for (const int32_t id : crossed) wide.remove(id);
         edges.clear();
         slots.removeInScanOrder(crossed, edges);
         canceller.cancelPairs(edges, true);
