@@ -246,14 +246,16 @@ void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
                                          const std::vector<int32_t>& cavityVertices,
                                          const std::vector<IndexPair>& boundary,
                                          std::vector<IndexTriple>& added) {
-    std::vector<int32_t> candidates = cavityVertices;
-    candidates.push_back(a);
-    candidates.push_back(b);
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    CavityScratch& c = cavityScratch;
+    c.candidates.assign(cavityVertices.begin(), cavityVertices.end());
+    c.candidates.push_back(a);
+    c.candidates.push_back(b);
+    std::sort(c.candidates.begin(), c.candidates.end());
+    c.candidates.erase(std::unique(c.candidates.begin(), c.candidates.end()), c.candidates.end());
 
-    std::vector<TriVertex> list;
-    for (const int32_t l : candidates) {
+    std::vector<TriVertex>& list = c.list;
+    list.clear();
+    for (const int32_t l : c.candidates) {
         const TriVertex& v = vertices[l];
         const bool inCavity =
             std::binary_search(cavityVertices.begin(), cavityVertices.end(), l);
@@ -264,26 +266,26 @@ void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
     if (list.size() <= 2 || nesting >= kMaxNesting) return;
 
     for (size_t m = 0; m < list.size(); ++m) positionMap[list[m].index] = int32_t(m);
-    std::vector<IndexPair> subConstraints;
+    c.constraints.clear();
     if (list.size() != 3) {
         for (const IndexPair& e : boundary) {
             if (positionMap[e.a] >= 0 && positionMap[e.b] >= 0) {
-                subConstraints.push_back({positionMap[e.a], positionMap[e.b]});
+                c.constraints.push_back({positionMap[e.a], positionMap[e.b]});
             }
         }
     }
     for (const TriVertex& v : list) positionMap[v.index] = -1;
 
-    std::vector<Point2d> subPoints;
-    for (const TriVertex& v : list) subPoints.push_back(pointOf(v));
-    std::vector<IndexTriple> subTriangles;
+    c.points.clear();
+    for (const TriVertex& v : list) c.points.push_back(pointOf(v));
+    c.triangles.clear();
     if (int32_t(list.size()) <= kFewPoints) {
-        small.build(subPoints, subConstraints, subTriangles, nesting + 1);
+        small.build(c.points, c.constraints, c.triangles, nesting + 1);
     } else {
-        ConstrainedDelaunay nested(subPoints, subConstraints, subTriangles, Completion::asBuilt,
+        ConstrainedDelaunay nested(c.points, c.constraints, c.triangles, Completion::asBuilt,
                                    nesting + 1);
     }
-    for (const IndexTriple& t : subTriangles) {
+    for (const IndexTriple& t : c.triangles) {
         added.push_back({list[t.a].index, list[t.b].index, list[t.c].index});
     }
 }

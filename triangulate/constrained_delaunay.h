@@ -43,6 +43,15 @@ private:
     std::vector<IndexPair> constraints;
     std::vector<IndexTriple>& triangles;
     std::vector<int32_t> positionMap;  // scratch for the cavity sides, -1 between uses
+    // Kept from one cavity side to the next, so that filling one allocates nothing.
+    struct CavityScratch {
+        std::vector<int32_t> candidates;
+        std::vector<TriVertex> list;
+        std::vector<Point2d> points;
+        std::vector<IndexPair> constraints;
+        std::vector<IndexTriple> triangles;
+    };
+    CavityScratch cavityScratch;
     int32_t nesting = 0;               // how many triangulators this one is nested in
     SmallTriangulator small;           // for a handful of points, and for small cavity sides
 };
