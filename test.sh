@@ -12,11 +12,11 @@ with_display() {
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-# The end-to-end journeys judge screenshots of a real window under a virtual X server, where a
-# slow machine now and then misses a deadline; a journey that fails is run again, up to twice.
+# The end-to-end journeys share one virtual X server and run one at a time; they wait on the
+# frames the program reports drawing, not on the clock, so a slow machine only makes them slower.
 run_suite() {  # build-dir
   with_display ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE "e2e|stress"
-  with_display ctest --test-dir "$1" --output-on-failure -L e2e --repeat until-pass:3
+  with_display ctest --test-dir "$1" --output-on-failure -L e2e
 }
 
 echo "== Tests"

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <thread>
 
+#include "app/frame_counter.h"
 #include "app/input.h"
 #include "app/overlay.h"
 #include "app/status_line.h"
@@ -30,6 +31,7 @@ void onDisplay() {
         windowPictureAsked.clear();
     }
     glutSwapBuffers();
+    countFrame(now);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Radians of turn per pixel of drag, for a window of this height.
-constexpr double kRotationPerWindowHeight = 2.4;
-
 // One arrow key press turns the solid by this angle (15 degrees).
 constexpr double kArrowTurn = 3.141592653589793 / 12.0;
 

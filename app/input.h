@@ -22,6 +22,9 @@ enum class SpecialKey {
     home = 106
 };
 
+// A drag across the window's height turns the solid by this many radians.
+constexpr double kRotationPerWindowHeight = 2.4;
+
 // The pace's speed steps: 2^-2 = 1/4x to 2^2 = 4x.
 constexpr int32_t kSlowestSpeedStep = -2;
 constexpr int32_t kFastestSpeedStep = 2;

@@ -9,11 +9,10 @@ purpose="${1:-run}"
 
 build_packages=(g++ cmake make libgtest-dev libbenchmark-dev freeglut3-dev libglu1-mesa-dev
   nlohmann-json3-dev libcairo2-dev libfontconfig-dev
-  libgl-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev)
-# libcgal-dev: only the triangulation benchmark compares against it. libx11-dev: the end-to-end
-# harness closes the program's window as a window manager does.
+  libgl-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev libx11-dev)
+# libcgal-dev: only the triangulation benchmark compares against it.
 test_packages=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev x11-utils poppler-utils
-  librsvg2-bin libcgal-dev libx11-dev)
+  librsvg2-bin libcgal-dev)
 # The browser build: emscripten compiles the page, Chromium runs its journeys.
 web_packages=(emscripten chromium)
 

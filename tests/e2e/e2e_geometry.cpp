@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/input.h"
 #include "engine/solid.h"
 #include "render/camera.h"
 #include "render/scene.h"
@@ -11,7 +12,6 @@ namespace {
 
 // OpenGL's projection takes the field of view in degrees, converted with pi exactly.
 constexpr double halfFieldOfView = kFieldOfViewDegrees / 2.0 * 3.14159265358979323846 / 180.0;
-constexpr double kRadiansPerWindowHeight = 2.4;
 
 // World units per pixel on the plane z = 0.
 double worldPerPixel(const View& view) {
@@ -27,7 +27,7 @@ Pixel projectPlanePoint(const View& view, double x, double y) {
 }  // namespace
 
 Quat dragTurn(int dx, int dy, int windowHeight) {
-    double perPixel = kRadiansPerWindowHeight / windowHeight;
+    double perPixel = kRotationPerWindowHeight / windowHeight;
     return quatMultiply(quatFromAxisAngle({0, 1, 0}, perPixel * dx), quatFromAxisAngle({1, 0, 0}, perPixel * dy));
 }
 
@@ -118,18 +118,18 @@ Box innerBox(Box box, double keep) {
             static_cast<int>(box.y1 - my)};
 }
 
-Box buttonBox(const View& view, ButtonId button) {
-    const ScreenButton& r = kStartButtons[static_cast<int>(button)];
+Box buttonBox(const View& view, ButtonIndex button) {
+    const ScreenButton& r = kStartButtons[buttonSlot(button)];
     Pixel a = projectPlanePoint(view, r.x0, r.y1), b = projectPlanePoint(view, r.x1, r.y0);
     return {a.x + 2, a.y + 2, b.x - 2, b.y - 2};
 }
 
-Pixel buttonCentre(const View& view, ButtonId button) {
+Pixel buttonCentre(const View& view, ButtonIndex button) {
     Box b = buttonBox(view, button);
     return {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
 }
 
 Box buttonStrip(const View& view) {
-    Box left = buttonBox(view, ButtonId::textureStep), right = buttonBox(view, ButtonId::reset);
+    Box left = buttonBox(view, ButtonIndex::texture), right = buttonBox(view, ButtonIndex::reset);
     return {left.x0 - 4, left.y0 - 4, right.x1 + 4, right.y1 + 4};
 }

@@ -4,6 +4,7 @@
 // The tests aim the mouse with these, never with pixel constants.
 #include <vector>
 
+#include "app/app_state.h"
 #include "math/vecmath.h"
 
 using V3 = Vec3d;
@@ -27,8 +28,6 @@ struct View {
     V3 shift{0, 0, 0};  // slide of the solid once a development exists
     double shrink = 1.0;
 };
-
-enum class ButtonId { recut = 0, reset = 1, textureStep = 2 };
 
 // The turn a right drag of (dx, dy) pixels adds, in a window of that height.
 Quat dragTurn(int dx, int dy, int windowHeight);
@@ -66,7 +65,7 @@ Box grown(Box box, int pixels);
 // The middle part of a box, keeping `keep` of its width and height.
 Box innerBox(Box box, double keep);
 // The button's rectangle on screen, shrunk by two pixels at every side.
-Box buttonBox(const View& view, ButtonId button);
-Pixel buttonCentre(const View& view, ButtonId button);
+Box buttonBox(const View& view, ButtonIndex button);
+Pixel buttonCentre(const View& view, ButtonIndex button);
 // The strip of the window above the solid that holds the buttons.
 Box buttonStrip(const View& view);

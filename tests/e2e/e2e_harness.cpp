@@ -1,5 +1,6 @@
 #include "tests/e2e/e2e_harness.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <fcntl.h>
@@ -230,13 +231,6 @@ bool runTool(const std::vector<std::string>& args, std::string* out, int timeout
     return reapChild(child, deadline);
 }
 
-std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -293,6 +287,99 @@ std::string ownLeaks(const std::string& text) {
 
 namespace {
 
+// No frame for this long: the program hangs.
+constexpr int kStalledMs = 60000;
+
+// The harness's own connection to the X server, open for the whole test program: the server
+// resets when its last client leaves, and a program that starts during a reset cannot connect.
+Display* harnessDisplay() {
+    static Display* display = nullptr;
+    if (display != nullptr) return display;
+    // Windows may vanish while they are looked at; such errors only mean "gone".
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    waitFor([] { return (display = XOpenDisplay(nullptr)) != nullptr; }, 30000);
+    return display;
+}
+
+Window windowOf(const std::string& id) { return id.empty() ? 0 : static_cast<Window>(std::stoul(id)); }
+
+// The values of the window's QUORLIN_FRAME property: frames, tick, process id.
+std::vector<long> frameProperty(Display* display, Window window) {
+    static const Atom property = XInternAtom(display, "QUORLIN_FRAME", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, property, 0, 3, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+// The viewable window titled Quorlin whose frame count the process reports, or "".
+std::string windowOfProcess(pid_t pid) {
+    Display* display = harnessDisplay();
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (display == nullptr || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return "";
+    std::string found;
+    for (unsigned int i = 0; i < count && found.empty(); ++i) {
+        std::vector<long> values = frameProperty(display, children[i]);
+        XWindowAttributes attributes{};
+        char* name = nullptr;
+        if (values.size() == 3 && values[2] == pid && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XFetchName(display, children[i], &name) && name != nullptr &&
+            std::string(name) == "Quorlin")
+            found = std::to_string(children[i]);
+        if (name != nullptr) XFree(name);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// Whether the program has ended, without reaping it.
+bool programEnded(const ProgramRun& run) {
+    if (run.ended || run.pid <= 0) return true;
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(run.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == run.pid;
+}
+
+enum class WaitEnd { ready, patienceSpent, stopped };
+
+// Looks at `ready` on what the program shows once it has drawn two frames after the call, until
+// it holds or the patience is spent. The frame mark is read before each look, so the look after
+// it shows a frame at least that late.
+WaitEnd waitOnFrames(const ProgramRun& run, const std::function<bool()>& ready, Patience patience) {
+    const FrameMark begin = frameMark(run);
+    FrameMark seen = begin;
+    Clock::time_point progress = Clock::now();
+    while (true) {
+        const FrameMark now = frameMark(run);
+        if (now.frames != seen.frames) {
+            seen = now;
+            progress = Clock::now();
+        }
+        if (begin.frames >= 0 && now.frames >= begin.frames + 2) {
+            if (ready()) return WaitEnd::ready;
+            if (now.frames >= begin.frames + patience.frames && now.ms - begin.ms >= patience.ms)
+                return WaitEnd::patienceSpent;
+        }
+        if (programEnded(run)) {
+            std::printf("the program ended while the test waited on it\n");
+            return WaitEnd::stopped;
+        }
+        if (msSince(progress) > kStalledMs) {
+            std::printf("the program drew no frame for %d s\n", kStalledMs / 1000);
+            return WaitEnd::stopped;
+        }
+        sleepMs(2);
+    }
+}
+
 bool makeWorkingDirectory(ProgramRun& run, std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-e2e-XXXXXX";
@@ -324,36 +411,25 @@ pid_t launch(const std::string& dir) {
     // report (ownLeaks), since the GL driver's own leaks are not the program's.
     const char* lsan = std::getenv("LSAN_OPTIONS");
     setenv("LSAN_OPTIONS", ((lsan && *lsan ? std::string(lsan) + ":" : std::string()) + "exitcode=0").c_str(), 1);
+    setenv("QUORLIN_COUNT_FRAMES", "1", 1);
     execl(QUORLIN_BINARY, QUORLIN_BINARY, static_cast<char*>(nullptr));
     _exit(127);
 }
 
-std::vector<std::string> visibleQuorlinWindows() {
-    std::string out;
-    runTool({"xdotool", "search", "--onlyvisible", "--name", "^Quorlin$"}, &out, 5000);
-    std::istringstream in(out);
-    std::vector<std::string> windows;
-    for (std::string id; in >> id;) windows.push_back(id);
-    return windows;
-}
-
-// Starts the program once and waits for its window, or for its end. The window names no
-// process, so it is the window titled Quorlin that was not there before.
+// Starts the program once and waits for its window, or for its end. The window counts once it
+// is visible and has a frame drawn: events sent before that are lost.
 bool launchAndFindWindow(ProgramRun& run) {
-    std::vector<std::string> others = visibleQuorlinWindows();
     run.ended = false;
     run.window.clear();
     run.pid = launch(run.dir);
     if (run.pid < 0) return false;
-    // The window counts once it is visible: events sent before that are lost.
     return waitFor(
         [&] {
             if (!programAlive(run)) return true;
-            for (const std::string& id : visibleQuorlinWindows())
-                if (std::find(others.begin(), others.end(), id) == others.end()) run.window = id;
+            run.window = windowOfProcess(run.pid);
             return !run.window.empty();
         },
-        60000);
+        kHangMs);
 }
 
 }  // namespace
@@ -364,14 +440,11 @@ bool startProgram(ProgramRun& run, std::string& error,
     if (prepare) prepare(run.dir);
     run.closed = false;
     run.view = View{};
-    // An X server resets when its last client leaves, and refuses connections meanwhile;
-    // between two tests nobody may be connected.
-    bool found = false;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        found = launchAndFindWindow(run);
-        if (!run.ended || programErrors(run).find("failed to open display") == std::string::npos) break;
-        sleepMs(500);
+    if (harnessDisplay() == nullptr) {
+        error = "cannot connect to the X server";
+        return false;
     }
+    const bool found = launchAndFindWindow(run);
     if (run.pid < 0) {
         error = "cannot start " + std::string(QUORLIN_BINARY);
         return false;
@@ -406,17 +479,17 @@ std::string stopProgram(ProgramRun& run, bool keepFiles) {
 }
 
 bool closeProgramWindow(ProgramRun& run, int timeoutMs) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = harnessDisplay();
     if (display == nullptr || run.window.empty()) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = static_cast<Window>(std::stoul(run.window));
+    event.xclient.window = windowOf(run.window);
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(display);
+    XFlush(display);
     run.closed = true;
     waitFor([&] { return !programAlive(run); }, timeoutMs);
     return run.ended && WIFEXITED(run.endStatus) && WEXITSTATUS(run.endStatus) == 0;
@@ -437,20 +510,36 @@ long statusFieldKiB(const ProgramRun& run, const std::string& field) {
 long residentKiB(const ProgramRun& run) { return statusFieldKiB(run, "VmRSS"); }
 long peakResidentKiB(const ProgramRun& run) { return statusFieldKiB(run, "VmHWM"); }
 
-void moveWindowAside(ProgramRun& run) {
-    std::string out;
-    int screenWidth = 0, screenHeight = 0;
-    if (!runTool({"xdotool", "getdisplaygeometry"}, &out)) return;
-    std::istringstream(out) >> screenWidth >> screenHeight;
-    int x = std::max(0, screenWidth - run.view.width - 8), y = std::max(0, screenHeight - run.view.height - 8);
-    runTool({"xdotool", "windowmove", "--sync", run.window, xdotoolNumber(x), xdotoolNumber(y)}, nullptr, 5000);
+namespace {
+
+// Gives the window the view's size in the screen's bottom right corner, as a window manager
+// would, and waits until the server has it so.
+void placeWindow(const ProgramRun& run) {
+    Display* display = harnessDisplay();
+    if (display == nullptr || run.window.empty()) return;
+    const int width = run.view.width, height = run.view.height;
+    const int x = std::max(0, DisplayWidth(display, DefaultScreen(display)) - width - 8);
+    const int y = std::max(0, DisplayHeight(display, DefaultScreen(display)) - height - 8);
+    const Window window = windowOf(run.window);
+    XMoveResizeWindow(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+    waitFor(
+        [&] {
+            XWindowAttributes a{};
+            return !XGetWindowAttributes(display, window, &a) ||
+                   (a.x == x && a.y == y && a.width == width && a.height == height);
+        },
+        kHangMs);
 }
 
+}  // namespace
+
+void moveWindowAside(ProgramRun& run) { placeWindow(run); }
+
 void setWindowSize(ProgramRun& run, int width, int height) {
-    runTool({"xdotool", "windowsize", "--sync", run.window, xdotoolNumber(width), xdotoolNumber(height)}, nullptr, 5000);
     run.view.width = width;
     run.view.height = height;
-    moveWindowAside(run);
+    placeWindow(run);
 }
 
 bool resizeWindow(ProgramRun& run, int width, int height) {
@@ -462,7 +551,7 @@ bool resizeWindow(ProgramRun& run, int width, int height) {
 Picture capture(const ProgramRun& run) {
     std::string data;
     Clock::time_point started = Clock::now();
-    if (!runTool({"/usr/bin/import", "-silent", "-window", run.window, "-depth", "8", "ppm:-"}, &data, 5000)) {
+    if (!runTool({"/usr/bin/import", "-silent", "-window", run.window, "-depth", "8", "ppm:-"}, &data)) {
         std::printf("capturing window %s failed after %d ms\n", run.window.c_str(), msSince(started));
         return {};
     }
@@ -477,18 +566,39 @@ bool waitFor(const std::function<bool()>& ready, int timeoutMs) {
     while (true) {
         if (ready()) return true;
         if (msSince(start) > timeoutMs) return false;
-        sleepMs(40);
+        sleepMs(20);
     }
 }
 
-bool waitForPicture(const ProgramRun& run, const std::function<bool(const Picture&)>& ready, int timeoutMs,
+FrameMark frameMark(const ProgramRun& run) {
+    FrameMark mark;
+    Display* display = harnessDisplay();
+    if (display == nullptr || run.window.empty()) return mark;
+    std::vector<long> values = frameProperty(display, windowOf(run.window));
+    if (values.size() == 3) {
+        mark.frames = values[0];
+        mark.ms = values[1];
+    }
+    return mark;
+}
+
+bool waitOnProgram(const ProgramRun& run, const std::function<bool()>& ready, Patience patience) {
+    return waitOnFrames(run, ready, patience) == WaitEnd::ready;
+}
+
+bool waitForPicture(const ProgramRun& run, const std::function<bool(const Picture&)>& ready, Patience patience,
                     Picture& picture) {
-    return waitFor(
+    return waitOnProgram(
+        run,
         [&] {
             picture = capture(run);
             return picture.width > 0 && ready(picture);
         },
-        timeoutMs);
+        patience);
+}
+
+bool letProgramRun(const ProgramRun& run, Patience patience) {
+    return waitOnFrames(run, [] { return false; }, patience) == WaitEnd::patienceSpent;
 }
 
 bool waitForFrame(const ProgramRun& run, Picture& picture) {
@@ -500,7 +610,7 @@ bool waitForFrame(const ProgramRun& run, Picture& picture) {
             // it, the spread and the solid below it.
             return p.width == view.width && p.height == view.height && !offBackground(pixelAt(p, {1, 1}));
         },
-        30000, picture);
+        kAtOnce, picture);
 }
 
 void moveMouse(const ProgramRun& run, Pixel p) {
@@ -541,7 +651,7 @@ void dragAlong(const ProgramRun& run, PointerButton button, const std::vector<Pi
         args.insert(args.end(), {"sleep", "0.004"});
     }
     if (release) args.insert(args.end(), {"sleep", "0.02", "mouseup", xdotoolNumber(static_cast<int>(button))});
-    runTool(args, nullptr, 60000);
+    runTool(args);
 }
 
 void releaseButton(const ProgramRun&, PointerButton button) { runTool({"xdotool", "mouseup", xdotoolNumber(static_cast<int>(button))}); }
@@ -555,7 +665,7 @@ void clickAt(const ProgramRun& run, PointerButton button, Pixel p) {
 }
 
 void typeKey(const ProgramRun& run, const std::string& key) {
-    runTool({"xdotool", "windowfocus", "--sync", run.window, "key", key}, nullptr, 10000);
+    runTool({"xdotool", "windowfocus", "--sync", run.window, "key", key});
 }
 
 void ProgramTest::SetUp() {

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/test_files.h"
 #include "tests/e2e/e2e_geometry.h"
+
+// What only a hang outlasts.
+constexpr int kHangMs = 120000;
 
 struct Rgb {
     int r, g, b;
@@ -83,12 +87,39 @@ void setWindowSize(ProgramRun& run, int width, int height);
 bool resizeWindow(ProgramRun& run, int width, int height);
 
 Picture capture(const ProgramRun& run);
-// Captures until `ready` holds or the time runs out; `picture` is the last capture.
-bool waitForPicture(const ProgramRun& run, const std::function<bool(const Picture&)>& ready, int timeoutMs,
+
+// What the program is given to show something, counted from the start of a wait: the wait
+// fails only once the program has drawn `frames` more frames and its clock has moved on by `ms`
+// milliseconds. A loaded machine draws fewer frames a second and so gets longer; an animation
+// steps at most 100 ms of its clock per frame. The program reports its frames when started
+// with QUORLIN_COUNT_FRAMES, which startProgram sets.
+struct Patience {
+    int64_t frames;
+    int64_t ms;
+};
+// For what an input changes at once, in the next frame.
+constexpr Patience kAtOnce{10, 500};
+
+// The program's count of frames drawn and the tick of its last frame, as its window reports them.
+struct FrameMark {
+    int64_t frames = -1;  // -1: not known (no window, or no frame drawn yet)
+    int64_t ms = 0;
+};
+FrameMark frameMark(const ProgramRun& run);
+
+// Waits until `ready` holds, looked at only on what the program shows after it has handled
+// every input sent before the call (two frames later). False once the patience has run out,
+// or when the program has ended or drawn nothing for a minute (a hang).
+bool waitOnProgram(const ProgramRun& run, const std::function<bool()>& ready, Patience patience);
+// The same on pictures of the window; `picture` is the last capture.
+bool waitForPicture(const ProgramRun& run, const std::function<bool(const Picture&)>& ready, Patience patience,
                     Picture& picture);
 // Waits for a frame at the view's size, drawn (the background shows in its top left corner).
 bool waitForFrame(const ProgramRun& run, Picture& picture);
-// Polls a condition on the program (not its picture) until it holds or the time runs out.
+// Lets the program draw at least that many frames over at least that much of its clock.
+bool letProgramRun(const ProgramRun& run, Patience patience);
+// Polls a condition until it holds or the time runs out; for moments the program draws no
+// frames (starting, ending).
 bool waitFor(const std::function<bool()>& ready, int timeoutMs);
 
 // Mouse buttons as xdotool numbers them.
@@ -108,11 +139,10 @@ void releaseButton(const ProgramRun& run, PointerButton button);
 // Types one key (an xdotool key name) into the focused window.
 void typeKey(const ProgramRun& run, const std::string& key);
 
-// Runs a tool; false when it cannot start, fails or outlives the timeout. Its standard
-// output goes to `out` when given.
-bool runTool(const std::vector<std::string>& args, std::string* out = nullptr, int timeoutMs = 20000);
+// Runs a tool; false when it cannot start, fails or outlives the timeout (which only a hang
+// reaches: a tool stopped half way would lose input). Its standard output goes to `out`.
+bool runTool(const std::vector<std::string>& args, std::string* out = nullptr, int timeoutMs = kHangMs);
 
-std::string readTextFile(const std::string& path);
 // Lines of the text, without their newlines.
 std::vector<std::string> splitLines(const std::string& text);
 // How often the line occurs exactly in the text.

@@ -22,9 +22,11 @@ namespace {
 // stroke is looked at in three places, and two of them must show it.
 constexpr int kStrokeChange = 15;
 constexpr int kNoChange = 5;
-// Waits: most things show within a frame or two, but software GL under a sanitizer is slow.
-constexpr int kShowTimeoutMs = 15000;
-constexpr int kDevelopmentTimeoutMs = 30000;
+// What an input changes shows at once (kAtOnce); the solid slides aside and the copies move
+// over seconds of the animation's clock; at four times the speed the copies of a light cut
+// land within 60 s of the clock.
+constexpr Patience kSpreadPatience{300, 15000};
+constexpr Patience kLandingPatience{600, 60000};
 
 // True when on every leg of the path at least two of the points at 0.3, 0.5 and 0.7 of it pass.
 bool onEveryLeg(const std::vector<Pixel>& path, const std::function<bool(Pixel)>& passes) {
@@ -114,18 +116,18 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        recutDisabled = meanBrightness(start, buttonBox(run.view, ButtonId::recut));
-        resetDisabled = meanBrightness(start, buttonBox(run.view, ButtonId::reset));
+        recutDisabled = meanBrightness(start, buttonBox(run.view, ButtonIndex::recut));
+        resetDisabled = meanBrightness(start, buttonBox(run.view, ButtonIndex::reset));
         solidShare = offBackgroundShare(start, innerBox(solidBox(run.view), 0.5));
     }
 
     // A button drawn brighter than disabled: enabled (white at 0.7) or under the mouse.
-    bool lit(const Picture& p, ButtonId button) {
-        double disabled = button == ButtonId::recut ? recutDisabled : resetDisabled;
+    bool lit(const Picture& p, ButtonIndex button) {
+        double disabled = button == ButtonIndex::recut ? recutDisabled : resetDisabled;
         return meanBrightness(p, buttonBox(run.view, button)) > disabled + 6.0;
     }
-    bool dark(const Picture& p, ButtonId button) {
-        double disabled = button == ButtonId::recut ? recutDisabled : resetDisabled;
+    bool dark(const Picture& p, ButtonIndex button) {
+        double disabled = button == ButtonIndex::recut ? recutDisabled : resetDisabled;
         return std::abs(meanBrightness(p, buttonBox(run.view, button)) - disabled) < 3.0;
     }
 
@@ -143,7 +145,7 @@ protected:
         dragAlong(run, PointerButton::left, pixels, true, false);
         Picture now;
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& p) { return strokeShows(before, p, pixels); }, kShowTimeoutMs, now))
+            run, [&](const Picture& p) { return strokeShows(before, p, pixels); }, kAtOnce, now))
             << "the stroke does not show";
         releaseButton(run, PointerButton::left);
         return pixels;
@@ -161,8 +163,8 @@ protected:
 
     // After a complete cut: the console report, the solid at the upper left, the copies.
     void expectDevelopment(int reportsBefore) {
-        ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > reportsBefore; },
-                            kDevelopmentTimeoutMs))
+        ASSERT_TRUE(
+            waitOnProgram(run, [&] { return countLines(programOutput(run), "offset") > reportsBefore; }, kAtOnce))
             << "no development report on the console:\n"
             << programOutput(run);
         std::string output = programOutput(run);
@@ -181,13 +183,13 @@ protected:
                 return offBackgroundShare(q, innerBox(solidBox(slid), 0.5)) > 0.5 * solidShare &&
                        offBackgroundShare(q, innerBox(solidBox(centre), 0.5)) < 0.3 * solidShare;
             },
-            kShowTimeoutMs, p))
+            kSpreadPatience, p))
             << "the solid did not move to the upper left";
-        EXPECT_LT(offBackgroundShare(p, buttonBox(run.view, ButtonId::recut)), 0.02) << "the recut button still shows";
+        EXPECT_LT(offBackgroundShare(p, buttonBox(run.view, ButtonIndex::recut)), 0.02) << "the recut button still shows";
         // Copies leave the solid one after another and land behind it.
         std::vector<Box> notCopies{solidArea(slid), buttonStrip(run.view)};
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return offBackgroundOutside(q, notCopies) > 400; }, kShowTimeoutMs, p))
+            run, [&](const Picture& q) { return offBackgroundOutside(q, notCopies) > 400; }, kSpreadPatience, p))
             << "no copies of the development appeared";
     }
 
@@ -199,13 +201,13 @@ protected:
             run,
             [&](const Picture& q) {
                 return offBackgroundShare(q, innerBox(solidBox(run.view), 0.5)) > 0.8 * solidShare &&
-                       offBackgroundOutside(q, solidAndButtons) < 20 && dark(q, ButtonId::reset);
+                       offBackgroundOutside(q, solidAndButtons) < 20 && dark(q, ButtonIndex::reset);
             },
-            kShowTimeoutMs, p))
+            kAtOnce, p))
             << "the solid did not come back to the centre alone: inner share "
             << offBackgroundShare(p, innerBox(solidBox(run.view), 0.5)) << " (at start " << solidShare
             << "), marks outside " << offBackgroundOutside(p, solidAndButtons) << ", reset button "
-            << meanBrightness(p, buttonBox(run.view, ButtonId::reset)) << " (disabled at start " << resetDisabled << ")";
+            << meanBrightness(p, buttonBox(run.view, ButtonIndex::reset)) << " (disabled at start " << resetDisabled << ")";
     }
 
     double recutDisabled = 0, resetDisabled = 0, solidShare = 0;
@@ -215,21 +217,21 @@ TEST_F(Journey, Smoke) {
     EXPECT_EQ(start.width, 640);
     EXPECT_EQ(start.height, 480);
     EXPECT_TRUE(offBackground(pixelAt(start, {320, 240}))) << "the centre shows only background";
-    for (ButtonId b : {ButtonId::recut, ButtonId::reset, ButtonId::textureStep})
-        EXPECT_GT(offBackgroundShare(start, buttonBox(run.view, b)), 0.5) << "button " << static_cast<int>(b) << " is not drawn";
+    for (ButtonIndex b : {ButtonIndex::recut, ButtonIndex::reset, ButtonIndex::texture})
+        EXPECT_GT(offBackgroundShare(start, buttonBox(run.view, b)), 0.5) << "button " << buttonSlot(b) << " is not drawn";
 }
 
 TEST_F(Journey, StrokeVertexToVertexAndRemovedByR) {
     std::vector<Pixel> path = drawStroke(strokeInFace(run.view, frontFaceWith(run.view, 0, 1), 0, 1, 0.3));
     Picture p;
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return greyStroke(start, q, path) && dark(q, ButtonId::recut) && lit(q, ButtonId::reset); },
-        kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return greyStroke(start, q, path) && dark(q, ButtonIndex::recut) && lit(q, ButtonIndex::reset); },
+        kAtOnce, p))
         << "the released stroke is not a finished grey stroke";
 
     typeKey(run, "r");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return noStroke(start, q, path) && dark(q, ButtonId::reset); }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, path) && dark(q, ButtonIndex::reset); }, kAtOnce, p))
         << "'r' did not remove the stroke";
 }
 
@@ -242,7 +244,7 @@ TEST_F(Journey, RotateThenCompleteCutSpreadsCopies) {
     run.view.orientation = quatMultiply(turnOfDrag(drag, view.height), run.view.orientation);
     Picture turned;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return changedPixels(start, q, 30) > 500; }, kShowTimeoutMs, turned))
+        run, [&](const Picture& q) { return changedPixels(start, q, 30) > 500; }, kAtOnce, turned))
         << "a right drag did not turn the solid";
 
     ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
@@ -258,7 +260,7 @@ TEST_F(Journey, CutWithBranch) {
     std::vector<Pixel> firstPixels = drawStroke(first);
     Picture before;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return greyStroke(start, q, firstPixels); }, kShowTimeoutMs, before))
+        run, [&](const Picture& q) { return greyStroke(start, q, firstPixels); }, kAtOnce, before))
         << "stroke 0-1 did not finish";
     // From 2 into the middle of the first leg of 0-1, aiming a little beyond it.
     V3 meet = lerp(first[0], first[1], 0.5);
@@ -270,7 +272,7 @@ TEST_F(Journey, CutWithBranch) {
     dragAlong(run, PointerButton::left, last, true, false);
     Picture p;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return strokeShows(before, q, last); }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return strokeShows(before, q, last); }, kAtOnce, p))
         << "the last stroke does not show";
     // Every event of the branch stroke came before, so its picture is final.
     EXPECT_TRUE(greyStroke(before, p, {branch[0], branch[1]})) << "the stroke from 2 did not end on stroke 0-1";
@@ -292,32 +294,32 @@ TEST_F(Journey, EscapeAndRecutAbandonTheStrokeInProgress) {
     // Escape while the button is held.
     dragAlong(run, PointerButton::left, {path[0], path[1]}, true, false);
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, ButtonId::recut); }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, ButtonIndex::recut); }, kAtOnce, p))
         << "no red stroke in progress";
     typeKey(run, "Escape");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, ButtonId::recut); }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, ButtonIndex::recut); }, kAtOnce, p))
         << "Escape did not abandon the stroke";
     // Dragging on reaches vertex 1, where a new stroke starts; nothing joins it to the old one.
     dragAlong(run, PointerButton::left, {path[1], path[2]}, false, true);
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, ButtonId::recut); }, kShowTimeoutMs, p))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, ButtonIndex::recut); }, kAtOnce, p))
         << "no new stroke started at vertex 1";
     EXPECT_TRUE(noStroke(start, p, path));
     typeKey(run, "Escape");
-    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return dark(q, ButtonId::recut); }, kShowTimeoutMs, p));
+    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return dark(q, ButtonIndex::recut); }, kAtOnce, p));
 
     // The recut button, on a stroke left pending by a release away from any vertex.
     dragAlong(run, PointerButton::left, {path[0], path[1]});
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, ButtonId::recut); }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return redStroke(start, q, firstLeg) && lit(q, ButtonIndex::recut); }, kAtOnce, p))
         << "no pending red stroke";
-    clickAt(run, PointerButton::left, buttonCentre(view, ButtonId::recut));
+    clickAt(run, PointerButton::left, buttonCentre(view, ButtonIndex::recut));
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, ButtonId::recut); }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return noStroke(start, q, firstLeg) && dark(q, ButtonIndex::recut); }, kAtOnce, p))
         << "the recut button did not abandon the stroke";
     // A press where the abandoned stroke ended does not continue it.
     dragAlong(run, PointerButton::left, {path[1], path[2]}, true, false);
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, ButtonId::recut); }, kShowTimeoutMs, p));
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return lit(q, ButtonIndex::recut); }, kAtOnce, p));
     EXPECT_TRUE(noStroke(start, p, path)) << "the abandoned stroke was continued";
     releaseButton(run, PointerButton::left);
 }
@@ -331,7 +333,7 @@ TEST_F(Journey, ResetAndRBringTheSolidBackForANewCut) {
 
     ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
     ASSERT_NO_FATAL_FAILURE(expectDevelopment(1));
-    clickAt(run, PointerButton::left, buttonCentre(run.view, ButtonId::reset));
+    clickAt(run, PointerButton::left, buttonCentre(run.view, ButtonIndex::reset));
     ASSERT_NO_FATAL_FAILURE(expectSolidBackAtCentre());
 
     drawStroke(strokeInFace(run.view, 0, 1, 2, 0.3));
@@ -340,14 +342,14 @@ TEST_F(Journey, ResetAndRBringTheSolidBackForANewCut) {
 TEST_F(Journey, TextureButtonStepsForwardAndBack) {
     ASSERT_NO_FATAL_FAILURE(requireVisibleSolid());
     Box solid = innerBox(solidBox(run.view), 0.6);
-    Pixel button = buttonCentre(run.view, ButtonId::textureStep);
+    Pixel button = buttonCentre(run.view, ButtonIndex::texture);
     // Pictures of face textures 0, 1, 2, 3, stepping forwards with the left button.
     std::vector<Picture> shown{start};
     for (int step = 1; step <= 3; ++step) {
         clickAt(run, PointerButton::left, button);
         Picture p;
         ASSERT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return meanChange(shown.back(), q, solid) > 4.0; }, kShowTimeoutMs, p))
+            run, [&](const Picture& q) { return meanChange(shown.back(), q, solid) > 4.0; }, kAtOnce, p))
             << "a left click did not change the face texture (step " << step << ")";
         shown.push_back(p);
     }
@@ -358,7 +360,7 @@ TEST_F(Journey, TextureButtonStepsForwardAndBack) {
         const Picture& want = shown[expected[i]];
         Picture p;
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return meanChange(want, q, solid) < 1.5; }, kShowTimeoutMs, p))
+            run, [&](const Picture& q) { return meanChange(want, q, solid) < 1.5; }, kAtOnce, p))
             << "click " << i << " should show texture " << expected[i];
     }
 }
@@ -366,9 +368,9 @@ TEST_F(Journey, TextureButtonStepsForwardAndBack) {
 TEST_F(Journey, KeysNAndDWriteTheDumpFile) {
     typeKey(run, "d");  // nothing to dump yet; the program must just go on
     ASSERT_NO_FATAL_FAILURE(drawThreeStrokeCut());
-    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, kDevelopmentTimeoutMs))
+    ASSERT_TRUE(waitOnProgram(run, [&] { return countLines(programOutput(run), "offset") > 0; }, kAtOnce))
         << "no development";
-    ASSERT_TRUE(waitFor([&] { return reportedRegions(programOutput(run)) >= 1; }, kShowTimeoutMs));
+    ASSERT_TRUE(waitOnProgram(run, [&] { return reportedRegions(programOutput(run)) >= 1; }, kAtOnce));
     int regions = reportedRegions(programOutput(run));
     std::vector<std::string> outlines = splitLines(programOutput(run));
 
@@ -381,7 +383,7 @@ TEST_F(Journey, KeysNAndDWriteTheDumpFile) {
         std::vector<std::string> older = filesStartingWith(run.dir, prefix);
         for (const std::string& name : older) std::remove((run.dir + "/" + name).c_str());
         typeKey(run, "d");
-        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, kShowTimeoutMs))
+        ASSERT_TRUE(waitOnProgram(run, [&] { return !filesStartingWith(run.dir, prefix).empty(); }, kAtOnce))
             << "no file " << prefix << "... after 'd'";
         std::time_t after = std::time(nullptr);
         std::string name = filesStartingWith(run.dir, prefix).front();
@@ -426,20 +428,21 @@ TEST_F(Journey, PickingFollowsAResize) {
     dragAlong(run, PointerButton::left, path);
     Picture p;
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return greyStroke(before, q, path); }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return greyStroke(before, q, path); }, kAtOnce, p))
         << "no finished stroke where the resized window shows vertices 1 and 3";
 
     // The texture button sits where its world rectangle now falls.
     Picture withStroke = p;
-    clickAt(run, PointerButton::left, buttonCentre(view, ButtonId::textureStep));
+    clickAt(run, PointerButton::left, buttonCentre(view, ButtonIndex::texture));
     Box solid = innerBox(solidBox(view), 0.6);
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return meanChange(withStroke, q, solid) > 4.0; }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return meanChange(withStroke, q, solid) > 4.0; }, kAtOnce, p))
         << "the texture button did not answer at its new place";
 }
 
-// The strip along the bottom of the window where the status line shows.
-Box statusStrip(const View& view) { return {0, view.height - 20, view.width - 1, view.height - 1}; }
+// The strip along the bottom of the window where the status line shows: 30 pixels high in the
+// large font, 22 in the small one.
+Box statusStrip(const View& view) { return {0, view.height - 30, view.width - 1, view.height - 1}; }
 
 bool statusShows(const Picture& p, const View& view) { return meanBrightness(p, statusStrip(view)) < 150.0; }
 
@@ -458,7 +461,7 @@ TEST_F(Journey, UndoTakesBackStrokesAndTheDevelopment) {
     // A press in the middle of the solid is refused, and the status line says why.
     clickAt(run, PointerButton::left, project(view, facePoint(view, frontFaceWith(view, 0, 1), 0.34, 0.33, 0.33)));
     Picture p;
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, view); }, kShowTimeoutMs, p))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, view); }, kAtOnce, p))
         << "no status line after a press off the corners";
 
     const int ends[3][2] = {{0, 1}, {1, 2}, {2, 3}};
@@ -466,16 +469,16 @@ TEST_F(Journey, UndoTakesBackStrokesAndTheDevelopment) {
     for (int k = 0; k < 2; ++k) {
         paths[k] = drawStroke(strokeInFace(view, frontFaceWith(view, ends[k][0], ends[k][1]), ends[k][0], ends[k][1], 0.2));
         ASSERT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return greyStroke(start, q, paths[k]); }, kShowTimeoutMs, p))
+            run, [&](const Picture& q) { return greyStroke(start, q, paths[k]); }, kAtOnce, p))
             << "stroke " << k << " did not finish";
     }
     typeKey(run, "u");
     EXPECT_TRUE(waitForPicture(
         run, [&](const Picture& q) { return noStroke(start, q, paths[1]) && greyStroke(start, q, paths[0]); },
-        kShowTimeoutMs, p))
+        kAtOnce, p))
         << "'u' did not take back the last stroke alone";
     typeKey(run, "ctrl+z");
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return noStroke(start, q, paths[0]); }, kShowTimeoutMs, p))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return noStroke(start, q, paths[0]); }, kAtOnce, p))
         << "Ctrl+Z did not take back the first stroke";
 
     for (int k = 0; k < 3; ++k)
@@ -490,7 +493,7 @@ TEST_F(Journey, UndoTakesBackStrokesAndTheDevelopment) {
                    offBackgroundOutside(q, solidAndMore) < 20 && greyStroke(start, q, paths[0]) &&
                    greyStroke(start, q, paths[1]) && noStroke(start, q, paths[2]);
         },
-        kShowTimeoutMs, p))
+        kAtOnce, p))
         << "'u' after the development did not bring back the solid with the first two strokes";
 }
 
@@ -502,14 +505,15 @@ TEST_F(Journey, PauseAndHoldOnTheTiling) {
 
     typeKey(run, "space");
     Picture paused, later, p;
-    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, run.view); }, kShowTimeoutMs, paused));
+    ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, run.view); }, kAtOnce, paused));
     paused = capture(run);
-    usleep(1000 * 1000);
+    // Long enough for the copies to move, were they not paused.
+    ASSERT_TRUE(letProgramRun(run, {30, 1000}));
     later = capture(run);
     EXPECT_EQ(changedPixels(paused, later, 0), 0) << "the copies moved while paused";
     typeKey(run, "space");
     EXPECT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return changedPixels(later, q, 30) > 200; }, kShowTimeoutMs, p))
+        run, [&](const Picture& q) { return changedPixels(later, q, 30) > 200; }, kSpreadPatience, p))
         << "the copies did not go on after the pause";
 
     // Held, four times as fast: the spread lands and stays.
@@ -518,22 +522,22 @@ TEST_F(Journey, PauseAndHoldOnTheTiling) {
     slid.shift = {-1.5, 1.0, 0.0};
     slid.shrink = 0.4;
     std::vector<Box> notCopies{solidArea(slid), buttonStrip(run.view), statusStrip(run.view)};
-    Picture last = capture(run), held;
+    Picture held;
     ASSERT_TRUE(waitForPicture(
         run,
         [&](const Picture& q) {
-            bool still = changedPixels(last, q, 0) == 0 && !statusShows(q, run.view);
-            last = q;
-            return still && offBackgroundOutside(q, notCopies) > 20000;
+            if (statusShows(q, run.view) || offBackgroundOutside(q, notCopies) <= 20000) return false;
+            // At rest: the same picture after four seconds of the copies' clock at this speed.
+            return letProgramRun(run, {10, 1000}) && changedPixels(q, capture(run), 0) == 0;
         },
-        60000, held))
+        kLandingPatience, held))
         << "the spread did not come to rest on the landed tiling";
-    usleep(1500 * 1000);
+    ASSERT_TRUE(letProgramRun(run, {45, 1500}));
     EXPECT_EQ(changedPixels(held, capture(run), 0), 0) << "the landed tiling did not stay";
     typeKey(run, "h");
     EXPECT_TRUE(waitForPicture(
         run, [&](const Picture& q) { return changedPixels(held, q, 30) > 200 && !statusShows(q, run.view); },
-        kShowTimeoutMs, p))
+        kSpreadPatience, p))
         << "'h' again did not let the copies lift off";
 }
 
@@ -542,10 +546,10 @@ TEST_F(Journey, FullScreenHelpAndBack) {
     for (const char* key : {"f", "F11"}) {
         SCOPED_TRACE(key);
         typeKey(run, key);
-        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "1280x1024"; }, kShowTimeoutMs))
+        EXPECT_TRUE(waitOnProgram(run, [&] { return windowGeometry(run) == "1280x1024"; }, kAtOnce))
             << "not full screen: " << windowGeometry(run);
         typeKey(run, key);
-        EXPECT_TRUE(waitFor([&] { return windowGeometry(run) == "640x480"; }, kShowTimeoutMs))
+        EXPECT_TRUE(waitOnProgram(run, [&] { return windowGeometry(run) == "640x480"; }, kAtOnce))
             << "not back to the window: " << windowGeometry(run);
     }
     // The ring of the vertex last under the mouse pulses all the while: pictures are compared
@@ -558,11 +562,11 @@ TEST_F(Journey, FullScreenHelpAndBack) {
         typeKey(run, key);
         EXPECT_TRUE(waitForPicture(
             run, [&](const Picture& q) { return meanBrightness(q, middle) < 0.6 * meanBrightness(before, middle); },
-            kShowTimeoutMs, p))
+            kAtOnce, p))
             << key << " did not show the help";
         typeKey(run, key);
         EXPECT_TRUE(waitForPicture(
-            run, [&](const Picture& q) { return meanChange(before, q, middle) < 1.0; }, kShowTimeoutMs, p))
+            run, [&](const Picture& q) { return meanChange(before, q, middle) < 1.0; }, kAtOnce, p))
             << key << " again did not hide the help";
     }
 }
@@ -596,20 +600,21 @@ TEST(MissingPictures, EachNamedWithItsPath) {
 TEST_F(Journey, GalleryCutsAreSavedPrintedAndPictured) {
     const std::string gallery = std::string(QUORLIN_BINARY).substr(0, std::string(QUORLIN_BINARY).rfind('/')) + "/gallery";
     typeKey(run, "g");
-    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, kDevelopmentTimeoutMs))
+    ASSERT_TRUE(waitOnProgram(run, [&] { return countLines(programOutput(run), "offset") > 0; }, kAtOnce))
         << "the first gallery cut was not developed";
     typeKey(run, "s");
-    ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, "quorlin-cut_").empty(); }, kShowTimeoutMs));
+    ASSERT_TRUE(waitOnProgram(run, [&] { return !filesStartingWith(run.dir, "quorlin-cut_").empty(); }, kAtOnce));
     const std::string saved = filesStartingWith(run.dir, "quorlin-cut_").front();
     EXPECT_EQ(readTextFile(run.dir + "/" + saved), readTextFile(gallery + "/01-star.json"));
     typeKey(run, "e");
     typeKey(run, "w");
     for (const char* prefix : {"quorlin-net_", "quorlin-tiling_", "quorlin-window_"}) {
-        ASSERT_TRUE(waitFor([&] { return !filesStartingWith(run.dir, prefix).empty(); }, kShowTimeoutMs)) << prefix;
+        ASSERT_TRUE(waitOnProgram(run, [&] { return !filesStartingWith(run.dir, prefix).empty(); }, kAtOnce)) << prefix;
         const std::string name = filesStartingWith(run.dir, prefix).front();
         // The file shows when it is opened, the line once it is written and closed.
-        EXPECT_TRUE(waitFor([&] { return programOutput(run).find("wrote " + run.dir + "/" + name + "\n") != std::string::npos; },
-                            kShowTimeoutMs))
+        EXPECT_TRUE(waitOnProgram(
+            run, [&] { return programOutput(run).find("wrote " + run.dir + "/" + name + "\n") != std::string::npos; },
+            kAtOnce))
             << name << " in:\n" << programOutput(run).substr(programOutput(run).rfind("sorted midpoint"));
     }
     EXPECT_NE(programOutput(run).find("wrote " + run.dir + "/" + saved + "\n"), std::string::npos);
@@ -617,7 +622,7 @@ TEST_F(Journey, GalleryCutsAreSavedPrintedAndPictured) {
     const int firstReports = countLines(programOutput(run), "sorted midpoint");
     typeKey(run, "g");
     typeKey(run, "G");
-    ASSERT_TRUE(waitFor([&] { return countLines(programOutput(run), "sorted midpoint") >= firstReports + 2; },
-                        kDevelopmentTimeoutMs));
+    ASSERT_TRUE(waitOnProgram(
+        run, [&] { return countLines(programOutput(run), "sorted midpoint") >= firstReports + 2; }, kAtOnce));
     EXPECT_EQ(programErrors(run), "");
 }

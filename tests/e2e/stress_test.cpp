@@ -143,7 +143,7 @@ protected:
     }
 
     void buttonClick() {
-        ButtonId button = static_cast<ButtonId>(uniform(0, 2));
+        ButtonIndex button = static_cast<ButtonIndex>(uniform(0, 2));
         clickAt(run, chance(0.7) ? PointerButton::left : PointerButton::right, buttonCentre(run.view, button));
     }
 
@@ -232,11 +232,11 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     typeKey(run, "r");
     typeKey(run, "0");
     run.view.orientation = Quat{0, 0, 0, 1};
-    Box reset = buttonBox(run.view, ButtonId::reset);
+    Box reset = buttonBox(run.view, ButtonIndex::reset);
     double disabledReset = meanBrightness(start, reset);
     Picture p;
     ASSERT_TRUE(waitForPicture(
-        run, [&](const Picture& q) { return std::abs(meanBrightness(q, reset) - disabledReset) < 3.0; }, 15000, p))
+        run, [&](const Picture& q) { return std::abs(meanBrightness(q, reset) - disabledReset) < 3.0; }, kAtOnce, p))
         << "the reset button does not show the empty cut";
 
     // It still turns ...
@@ -244,7 +244,7 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     std::vector<Pixel> drag{{200, 440}, {300, 440}};
     dragAlong(run, PointerButton::right, drag);
     run.view.orientation = quatMultiply(turnOfDrag(drag, run.view.height), run.view.orientation);
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return changedPixels(before, q, 30) > 200; }, 15000, p))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return changedPixels(before, q, 30) > 200; }, kAtOnce, p))
         << "the picture does not follow a right drag any more";
 
     // ... and still draws a stroke between two vertices of a face toward the eye.
@@ -255,7 +255,7 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
         projectPath(run.view, strokeInFace(run.view, face, faceVertex(face, 0), faceVertex(face, 1), 0.3));
     dragAlong(run, PointerButton::left, path);
     Pixel leg = along(path[0], path[1], 0.5);
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return largestChangeNear(before, q, leg, 1) > 25; }, 15000, p))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return largestChangeNear(before, q, leg, 1) > 25; }, kAtOnce, p))
         << "a final stroke does not show";
     EXPECT_TRUE(programAlive(run));
     EXPECT_TRUE(closeProgramWindow(run, kCloseTimeoutMs)) << "closing the window did not end the program well";
@@ -278,7 +278,7 @@ protected:
 TEST_F(StressMemory, FlatOverAnimationCycles) {
     for (int attempt = 0; attempt < 12 && countLines(programOutput(run), "offset") == 0; ++attempt) {
         plannedCut();
-        waitFor([&] { return countLines(programOutput(run), "offset") > 0; }, 3000);
+        waitOnProgram(run, [&] { return countLines(programOutput(run), "offset") > 0; }, kAtOnce);
     }
     ASSERT_GT(countLines(programOutput(run), "offset"), 0) << "no development to watch";
     typeKey(run, "equal");  // faster, twice: four times normal speed
@@ -287,7 +287,8 @@ TEST_F(StressMemory, FlatOverAnimationCycles) {
     std::vector<long> samples;
     for (int t = 0; t <= cycles * cycleMs; t += sampleMs) {
         samples.push_back(residentKiB(run));
-        std::this_thread::sleep_for(std::chrono::milliseconds(sampleMs));
+        // A second of the program's clock, and frames enough for it at four times the speed.
+        ASSERT_TRUE(letProgramRun(run, {sampleMs * 4 / 400, sampleMs}));
     }
     ASSERT_TRUE(programAlive(run));
     const size_t perCycle = cycleMs / sampleMs;
@@ -301,7 +302,7 @@ TEST_F(StressMemory, FlatOverAnimationCycles) {
     const std::string canary = plantCanary();
     plantLinksUnderDumpNames(run.dir, canary, 60);
     for (const char* key : {"d", "n", "d", "n", "d"}) typeKey(run, key);
-    waitFor([&] { return countLinesStartingWith(programErrors(run), "quorlin: could not write ") > 0; }, 15000);
+    waitOnProgram(run, [&] { return countLinesStartingWith(programErrors(run), "quorlin: could not write ") > 0; }, kAtOnce);
     EXPECT_TRUE(closeProgramWindow(run, kCloseTimeoutMs)) << "closing the window did not end the program well";
     const std::pair<int, int> dumps = inspectDumps(canary);
     EXPECT_GE(dumps.first, 1) << "no dump written";
@@ -347,7 +348,7 @@ TEST(StressStart, BrokenAndOversizedPicturesInPlace) {
     std::vector<Pixel> drag{{200, 440}, {300, 440}};
     dragAlong(run, PointerButton::right, drag);
     Picture turned;
-    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return changedPixels(first, q, 30) > 200; }, 15000, turned))
+    EXPECT_TRUE(waitForPicture(run, [&](const Picture& q) { return changedPixels(first, q, 30) > 200; }, kAtOnce, turned))
         << "the solid does not turn";
     EXPECT_TRUE(closeProgramWindow(run, kCloseTimeoutMs)) << "closing the window did not end the program well";
     const std::string errors = programErrors(run);
