@@ -25,10 +25,9 @@ std::vector<Point2d> regionOutline(size_t n) {
     return regionLikeOutline(n, false, random);
 }
 
-// Times `build(outline, edges, triangles)` on a region outline of state.range(0) points.
+// Times `build(outline, edges, triangles)` on the outline.
 template <class Build>
-void timeOnRegion(benchmark::State& state, const Build& build) {
-    const std::vector<Point2d> outline = regionOutline(size_t(state.range(0)));
+void timeOn(benchmark::State& state, const std::vector<Point2d>& outline, const Build& build) {
     const std::vector<IndexPair> edges = outlineEdges(outline.size());
     std::vector<IndexTriple> triangles;
     for (auto _ : state) {
@@ -39,6 +38,12 @@ void timeOnRegion(benchmark::State& state, const Build& build) {
     state.counters["points"] = double(outline.size());
     state.counters["triangles"] = double(triangles.size());
     state.counters["tiled"] = outlineTilingFault(outline, triangles).empty() ? 1 : 0;
+}
+
+// The same on a region outline of state.range(0) points.
+template <class Build>
+void timeOnRegion(benchmark::State& state, const Build& build) {
+    timeOn(state, regionOutline(size_t(state.range(0))), build);
 }
 
 void BM_ConstrainedDelaunay(benchmark::State& state) {
@@ -59,6 +64,16 @@ void BM_PlainScans(benchmark::State& state) {
         triangles = referenceTriangulation(points, edges);
     });
 }
+
+// Points on one circle: within the in-circle tolerance every insertion's cavity is the whole
+// triangulation so far, so the construction as defined makes about n * n / 2 triangles.
+void BM_CoCircular(benchmark::State& state) {
+    timeOn(state, circleOutline(size_t(state.range(0)), {0.3, 0.7}, 0.5),
+           [](const auto& points, const auto& edges, auto& triangles) {
+               ConstrainedDelaunay(points, edges, triangles);
+           });
+}
+BENCHMARK(BM_CoCircular)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 #ifdef QUORLIN_WITH_CGAL
 // The outline as one closed constraint; CGAL keeps the triangles outside it (the convex hull is

@@ -137,4 +137,26 @@ TEST(TriangulationProperty, ExteriorRemovalMatchesPlainScans) {
     }
 }
 
+// Points on one circle make every insertion's cavity the whole triangulation (within the
+// in-circle tolerance); a comb of narrow columns makes nearly every outline edge a crossing
+// constraint. Both take the search structures' rarer paths.
+TEST(TriangulationProperty, CoCircularPointsAndCombsChangeNoResult) {
+    const struct {
+        std::string name;
+        std::vector<Point2d> outline;
+    } cases[] = {
+        {"circle of 7", circleOutline(7, {0.3, 0.7}, 0.5)},
+        {"circle of 60", circleOutline(60, {0.3, 0.7}, 0.5)},
+        {"circle of 150", circleOutline(150, {0.3, 0.7}, 0.5)},
+        {"circle of 60, far and large", circleOutline(60, {3e3, -7e3}, 500)},
+        {"comb of 12 x 30, columns 0.002 apart", combOutline(12, 30, 0.002)},
+        {"comb of 40 x 12, columns 0.0005 apart", combOutline(40, 12, 0.0005)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<IndexPair> edges = outlineEdges(c.outline.size());
+        ASSERT_EQ(builtAsIs(c.outline, edges), referenceTriangulation(c.outline, edges));
+    }
+}
+
 }  // namespace

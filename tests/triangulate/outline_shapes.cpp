@@ -206,3 +206,26 @@ std::vector<Point2d> regionLikeOutline(size_t n, bool otherSide, ShapeRandom& ra
     makeClockwise(outline);
     return outline;
 }
+
+std::vector<Point2d> circleOutline(size_t n, Point2d centre, double radius) {
+    std::vector<Point2d> outline;
+    for (size_t i = 0; i < n; ++i) {
+        const double a = -2 * kPi * double(i) / double(n);
+        outline.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    return outline;
+}
+
+std::vector<Point2d> combOutline(size_t columns, size_t pointsPerColumn, double spacing) {
+    std::vector<Point2d> outline{{0, 0}};
+    for (size_t c = 0; c < columns; ++c) {
+        const double x = spacing * double(c + 1);
+        for (size_t k = 0; k < pointsPerColumn; ++k) {
+            const size_t step = c % 2 == 0 ? k : pointsPerColumn - 1 - k;
+            outline.push_back({x, 0.01 + 0.9 * double(step) / double(pointsPerColumn - 1)});
+        }
+    }
+    outline.push_back({spacing * double(columns + 1), 0});
+    makeClockwise(outline);
+    return outline;
+}

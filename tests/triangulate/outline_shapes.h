@@ -25,5 +25,12 @@ std::vector<Point2d> cellPathOutline(size_t cells, int cuts, ShapeRandom& random
 // meanders in rows, samples 0.02 to 0.05 apart, until the outline has about n points.
 std::vector<Point2d> regionLikeOutline(size_t n, bool otherSide, ShapeRandom& random);
 
+// n points on one circle, clockwise, as cos and sin give them: co-circular up to rounding.
+std::vector<Point2d> circleOutline(size_t n, Point2d centre, double radius);
+// A comb: a stroke that runs up and down `columns` columns `spacing` apart, `pointsPerColumn`
+// samples each, closed along the bottom; the columns are far narrower than the samples are
+// apart, as in a dense scribble, so the Delaunay edges cross the stroke everywhere.
+std::vector<Point2d> combOutline(size_t columns, size_t pointsPerColumn, double spacing);
+
 // Reverses a counter-clockwise outline.
 void makeClockwise(std::vector<Point2d>& outline);
