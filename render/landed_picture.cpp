@@ -209,15 +209,18 @@ bool copyPicture(const GLint viewport[4], bool intoWindow) {
     // Errors left by earlier calls must not be taken for the copy's.
     for (int k = 0; k < 64 && glGetError() != GL_NO_ERROR; ++k) {
     }
+    // The kept picture is stored upside down: drivers that keep the window's rows top first
+    // (Mesa) then copy rows in the same order both ways, a plain copy rather than a drawn
+    // quad; the second flip gives the picture back as it was.
     const GLint x0 = viewport[0], y0 = viewport[1], x1 = x0 + viewport[2], y1 = y0 + viewport[3];
+    const GLint w = viewport[2], h = viewport[3];
+    const GLbitfield both = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? kept.framebuffer : 0);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : kept.framebuffer);
     if (intoWindow)
-        gl.blitFramebuffer(0, 0, viewport[2], viewport[3], x0, y0, x1, y1,
-                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl.blitFramebuffer(0, h, w, 0, x0, y0, x1, y1, both, GL_NEAREST);
     else
-        gl.blitFramebuffer(x0, y0, x1, y1, 0, 0, viewport[2], viewport[3],
-                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl.blitFramebuffer(x0, y0, x1, y1, 0, h, w, 0, both, GL_NEAREST);
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() == GL_NO_ERROR) return true;
     switchOff();

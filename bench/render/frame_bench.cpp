@@ -1,17 +1,20 @@
 // Frame time of the spread under the GL the machine has (Mesa's software renderer under Xvfb
-// in CI), against a frame that draws only the solid. Every frame is drawn, swapped and
-// finished. Run under a display, e.g. xvfb-run.
+// in CI), against a frame that draws only the solid. Every frame is drawn as the program draws
+// it (landed frames from the kept picture unless asked otherwise), swapped and finished. Run
+// under a display, e.g. xvfb-run.
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "app/app_state.h"
 #include "render/camera.h"
 #include "developments.h"
 #include "render/frame.h"
+#include "render/landed_picture.h"
 #include "render/piece.h"
 #include "render/spread_anim.h"
 
@@ -36,25 +39,26 @@ int32_t copiesOf(const CutEngine& e) { return spreadSchedule(spreadLattice(state
 
 // Light cuts from random drags (few regions) with the lattice size that the cut itself gives;
 // dense cuts of long zig-zag strokes with two branch nodes.
-enum Cut { Light30, Light54, Dense1000, Dense2000, Dense3000 };
+enum class Cut { light30, light54, dense1000, dense2000, dense3000 };
 const char* const kCutNames[] = {"light N=30", "light N=54", "dense 1,000 points", "dense 2,000 points",
                                  "dense 3,000 points"};
+constexpr int64_t arg(Cut c) { return static_cast<int64_t>(c); }
 
-bool developCut(CutEngine& engine, int cut) {
-    if (cut == Light30 || cut == Light54) {
-        const int32_t wanted = cut == Light30 ? 30 : 54;
-        return developRandomCut(engine, cut == Light30 ? 7 : 8, [wanted](const CutEngine& e) {
+bool developCut(CutEngine& engine, Cut cut) {
+    if (cut == Cut::light30 || cut == Cut::light54) {
+        const int32_t wanted = cut == Cut::light30 ? 30 : 54;
+        return developRandomCut(engine, cut == Cut::light30 ? 7 : 8, [wanted](const CutEngine& e) {
             return e.regions.size() <= 10 && copiesOf(e) == wanted;
         });
     }
     const double step[] = {0.09, kDenseRowStep, 0.027};
-    drawCut(engine, denseCut(step[cut - Dense1000]));
+    drawCut(engine, denseCut(step[arg(cut) - arg(Cut::dense1000)]));
     ConsoleCapture quiet;
     return engine.buildDevelopment() == 1 && !engine.regions.empty();
 }
 
 bool developLabelled(benchmark::State& bench, CutEngine& engine) {
-    if (!developCut(engine, static_cast<int>(bench.range(0)))) {
+    if (!developCut(engine, static_cast<Cut>(bench.range(0)))) {
         bench.SkipWithError("no development");
         return false;
     }
@@ -106,45 +110,73 @@ void BM_SolidOnly(benchmark::State& bench) {
     count(bench, engine);
 }
 
-// Args: cut, how copies are drawn (PiecePreparation: 0 regions refilled per draw, 1 prepared,
-// 2 prepared with simplified landed outlines).
+// Args: cut; whether landed frames copy back the picture kept from the first of them (1, as the
+// program runs) or draw every copy (0); how copies are drawn (PiecePreparation: 0 regions
+// refilled per draw, 1 prepared, the program's way, 2 prepared with simplified outlines).
+// A few landed frames are drawn before the timing starts, so that the figure is the frame the
+// program shows for as long as the copies stay landed.
 void BM_Landed(benchmark::State& bench) {
     CutEngine engine;
     if (!developLabelled(bench, engine)) return;
-    setPiecePreparation(static_cast<PiecePreparation>(bench.range(1)));
+    setLandedPictureKeeping(bench.range(1) != 0);
+    setPiecePreparation(static_cast<PiecePreparation>(bench.range(2)));
     const int32_t clock = landedClock(engine);
+    for (int k = 0; k < 3; ++k) frame(clock, engine);
     startMs = processMs();
     for (auto _ : bench) frame(clock, engine);
     setPiecePreparation(PiecePreparation::full);
+    setLandedPictureKeeping(true);
     count(bench, engine);
 }
 
 // The average frame over whole cycles of the animation: kCycleFrames frames evenly spread
-// over one cycle, repeated.
+// over one cycle, repeated. The frames with a copy in flight, which are drawn in full, are also
+// averaged on their own (flight_ms, wall clock), beside the share of frames with every copy
+// landed.
 constexpr int32_t kCycleFrames = 240;
 
 void BM_Cycle(benchmark::State& bench) {
     CutEngine engine;
     if (!developLabelled(bench, engine)) return;
     const double cycle = 4.0 * landedClock(engine);
+    const LatticeSize lattice = spreadLattice(state->orientation, engine);
     int32_t k = 0;
+    double flightSeconds = 0.0;
+    int64_t flightFrames = 0, landedFrames = 0;
     startMs = processMs();
     for (auto _ : bench) {
-        frame(static_cast<int32_t>(cycle * k / kCycleFrames), engine);
+        const int32_t clock = static_cast<int32_t>(cycle * k / kCycleFrames);
+        const auto start = std::chrono::steady_clock::now();
+        frame(clock, engine);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const SpreadSchedule schedule = spreadSchedule(lattice, clock);
+        bool inFlight = false;
+        for (int32_t n = 0; n < schedule.count; ++n)
+            inFlight = inFlight || copyPhase(schedule, n, nullptr) == CopyPhase::inFlight;
+        if (inFlight) {
+            flightSeconds += took.count();
+            ++flightFrames;
+        }
+        landedFrames += everyCopyLanded(schedule);
         k = (k + 1) % kCycleFrames;
     }
     count(bench, engine);
+    bench.counters["flight_ms"] = flightFrames ? 1e3 * flightSeconds / flightFrames : 0.0;
+    bench.counters["landed_share"] = static_cast<double>(landedFrames) / static_cast<double>(bench.iterations());
 }
 
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Landed)
-    ->ArgsProduct({{Light30, Light54, Dense1000, Dense2000, Dense3000}, {2}})
-    ->ArgsProduct({{Light30, Dense2000}, {0, 1}})
-    ->ArgNames({"cut", "prepared"})
+    ->ArgsProduct({{arg(Cut::light30), arg(Cut::light54), arg(Cut::dense1000), arg(Cut::dense2000),
+                    arg(Cut::dense3000)},
+                   {1, 0},
+                   {1}})
+    ->ArgsProduct({{arg(Cut::light30), arg(Cut::dense2000)}, {0}, {0, 2}})
+    ->ArgNames({"cut", "kept", "prepared"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Cycle)
-    ->DenseRange(Light30, Dense3000)
+    ->DenseRange(arg(Cut::light30), arg(Cut::dense3000))
     ->ArgName("cut")
     ->Iterations(kCycleFrames)
     ->Unit(benchmark::kMillisecond)
