@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "triangulate/box_grid.h"
 #include "triangulate/edge_cancel.h"
@@ -16,6 +17,9 @@ constexpr int32_t kFewPoints = 12;
 
 // Boxes on a coarser grid take fewer cells each, which outweighs the extra tests.
 constexpr size_t kPointsPerCell = 2;
+
+// How many insertions a new circle is tested by directly before it is entered in the grid.
+constexpr int32_t kYoungInsertions = 4;
 
 struct Bounds {
     double minX, minY, maxX, maxY;
@@ -35,9 +39,13 @@ Bounds boundsOf(const std::vector<TriVertex>& vertices, int32_t n) {
 // Every point whose in-circle test can succeed lies in this disk around the circle's centre:
 // the test's squared distance bounds the true one up to rounding. The disk's bounding box is
 // entered: a few more candidates cost less than finding the exact cells.
+bool neverInside(const TriCircle& c) {
+    return c.flat || std::isnan(c.cx) || std::isnan(c.cy) || std::isnan(c.r2);
+}
+
 // Circles too large for the grid go to `wide`.
 void indexCircle(BoxGrid& grid, PackedItems<TriCircle>& wide, int32_t id, const TriCircle& c) {
-    if (c.flat || std::isnan(c.cx) || std::isnan(c.cy) || std::isnan(c.r2)) return;  // never true
+    if (neverInside(c)) return;
     const double h = std::sqrt(c.r2 + 1e-10) * (1.0 + 1e-9) +
                      1e-12 * (std::fabs(c.cx) + std::fabs(c.cy)) + 1e-300;
     if (!grid.insertIfNarrow(id, c.cx - h, c.cy - h, c.cx + h, c.cy + h)) wide.add(id, c);
@@ -134,13 +142,23 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     // Each insertion replaces a few triangles by a few more: about six ids per point.
     circles.reserve(size_t(n) * 6 + 8);
     slots.reserveIds(size_t(n) * 6 + 8);
-    const auto track = [&](int32_t id) {
+    // Most triangles are replaced within a few insertions of their making: a new circle is
+    // tested by every insertion until it has lived kYoungInsertions, and only then entered in
+    // the grid, so that short-lived circles never fill its cells.
+    PackedItems<TriCircle> young;
+    struct Birth {
+        int32_t id, insertion;
+    };
+    std::deque<Birth> births;
+    const auto track = [&](int32_t id, int32_t insertion) {
         const IndexTriple& t = slots.triangle(id);
         circles.push_back(circumcircleOf(pointOf(vertices[t.a]), pointOf(vertices[t.b]),
                                          pointOf(vertices[t.c])));
-        indexCircle(grid, wide, id, circles.back());
+        if (neverInside(circles.back())) return;
+        young.add(id, circles.back());
+        births.push_back({id, insertion});
     };
-    track(0);  // the super-triangle
+    track(0, 0);  // the super-triangle
 
     const auto alive = [&slots](int32_t id) { return slots.alive(id); };
     std::vector<int32_t> bad;
@@ -153,15 +171,27 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
             if (insideCircle(p, circles[id])) bad.push_back(id);
         };
         grid.visitPoint(p.x, p.y, alive, test);
-        wide.forEach([&](int32_t id, const TriCircle& circle) {
+        const auto testPacked = [&](int32_t id, const TriCircle& circle) {
             if (insideCircle(p, circle)) bad.push_back(id);
-        });
-        for (const int32_t id : bad) wide.remove(id);
+        };
+        wide.forEach(testPacked);
+        young.forEach(testPacked);
+        for (const int32_t id : bad) {
+            wide.remove(id);
+            young.remove(id);
+        }
         edges.clear();
         slots.removeInScanOrder(bad, edges);
         canceller.cancelPairs(edges, false);
         for (const IndexPair& e : edges) {
-            if (e.a >= 0 && e.b >= 0) track(slots.add({e.a, e.b, v}));
+            if (e.a >= 0 && e.b >= 0) track(slots.add({e.a, e.b, v}), v);
+        }
+        while (!births.empty() && births.front().insertion + kYoungInsertions <= v) {
+            const int32_t id = births.front().id;
+            births.pop_front();
+            if (!slots.alive(id)) continue;
+            young.remove(id);
+            indexCircle(grid, wide, id, circles[id]);
         }
     }
 }
