@@ -94,6 +94,7 @@ struct FramebufferCalls {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 };
@@ -119,17 +120,25 @@ bool findCalls(FramebufferCalls& gl) {
            findCall(gl.bindRenderbuffer, "glBindRenderbuffer") &&
            findCall(gl.renderbufferStorage, "glRenderbufferStorage") &&
            findCall(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           findCall(gl.framebufferTexture2D, "glFramebufferTexture2D") &&
            findCall(gl.checkFramebufferStatus, "glCheckFramebufferStatus") &&
            findCall(gl.blitFramebuffer, "glBlitFramebuffer");
 }
 
-// The depth format of the window's own buffer: a depth copy needs the same on both sides.
+// The depth format of the window's own buffer: a depth copy needs the same on both sides. 0
+// when the window's buffers cannot be kept exactly.
 GLenum windowDepthFormat() {
-    GLint depthBits = 0, stencilBits = 0, sampleBuffers = 0;
+    GLint depthBits = 0, stencilBits = 0, sampleBuffers = 0, colourBits[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_RED_BITS, &colourBits[0]);
+    glGetIntegerv(GL_GREEN_BITS, &colourBits[1]);
+    glGetIntegerv(GL_BLUE_BITS, &colourBits[2]);
+    glGetIntegerv(GL_ALPHA_BITS, &colourBits[3]);
     if (sampleBuffers > 0) return 0;  // a copy out of it would resolve the samples
+    for (GLint bits : colourBits)
+        if (bits > 8) return 0;  // more than the kept picture's 8 bits a channel
     switch (depthBits) {
         case 16: return GL_DEPTH_COMPONENT16;
         case 24: return stencilBits > 0 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
@@ -183,17 +192,23 @@ bool sizeStorage(GLint width, GLint height) {
     FramebufferCalls& gl = kept.gl;
     if (kept.framebuffer == 0) {
         gl.genFramebuffers(1, &kept.framebuffer);
-        gl.genRenderbuffers(1, &kept.colour);
+        glGenTextures(1, &kept.colour);
         gl.genRenderbuffers(1, &kept.depth);
     }
     if (kept.width == width && kept.height == height) return true;
-    gl.bindRenderbuffer(GL_RENDERBUFFER, kept.colour);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // The colours in a texture laid out as the window's own buffer usually is (B, G, R, A
+    // bytes), which lets Mesa copy them as bytes rather than draw them.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, kept.colour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     gl.bindRenderbuffer(GL_RENDERBUFFER, kept.depth);
     gl.renderbufferStorage(GL_RENDERBUFFER, kept.depthFormat, width, height);
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
     gl.bindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, kept.colour);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept.colour, 0);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, kept.depth);
     const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
