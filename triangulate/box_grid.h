@@ -3,6 +3,7 @@
 // in every cell its box touches; items that are not finite or would take too many cells go to
 // one list that every query sees. Entries of removed items are
 // dropped lazily when a query passes them. Cells at the border reach out to infinity.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -110,7 +111,7 @@ template <class Key>
 class PackedItems {
 public:
     void add(int32_t id, const Key& key) {
-        if (size_t(id) >= slotOf.size()) slotOf.resize(size_t(id) + 1, -1);
+        if (size_t(id) >= slotOf.size()) slotOf.resize(std::max(size_t(id) + 1, slotOf.size() * 2), -1);
         slotOf[size_t(id)] = int32_t(items.size());
         items.push_back({key, id});
     }
