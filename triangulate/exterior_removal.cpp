@@ -11,27 +11,21 @@ constexpr int8_t kUndecided = 0;
 constexpr int8_t kInside = -1;
 constexpr int8_t kOutside = 1;
 
-std::vector<uint8_t> trianglesWithConstraintSide(const DirectedEdgeIndex& edges,
-                                                 size_t triangleCount,
-                                                 const std::vector<IndexPair>& constraints) {
-    std::vector<uint8_t> flags(triangleCount, 0);
-    const auto flag = [&flags](int32_t i) { flags[i] = 1; };
+}  // namespace
+
+// Marks come out the same as with full scans: a triangle with a constraint side takes its mark
+// from the first constraint it holds, and the flood reaches the same closure in any order.
+void ExteriorRemover::mark(const std::vector<IndexTriple>& triangles,
+                           const std::vector<IndexPair>& constraints) {
+    edges.rebuild(triangles);
+    walled.assign(triangles.size(), 0);
+    const auto flag = [this](int32_t i) { walled[i] = 1; };
     for (const IndexPair& c : constraints) {
         edges.forEach(c.a, c.b, flag);
         edges.forEach(c.b, c.a, flag);
     }
-    return flags;
-}
-
-// Marks come out the same as with full scans: a triangle with a constraint side takes its mark
-// from the first constraint it holds, and the flood reaches the same closure in any order.
-std::vector<int8_t> markTriangles(const std::vector<IndexTriple>& triangles,
-                                  const std::vector<IndexPair>& constraints) {
-    const DirectedEdgeIndex edges(triangles);
-    const std::vector<uint8_t> walled =
-        trianglesWithConstraintSide(edges, triangles.size(), constraints);
-    std::vector<int8_t> marks(triangles.size(), kUndecided);
-    std::vector<int32_t> stack;
+    marks.assign(triangles.size(), kUndecided);
+    stack.clear();
     for (const IndexPair& c : constraints) {
         edges.forEach(c.a, c.b, [&](int32_t i) {
             if (marks[i] == kUndecided) marks[i] = kInside;
@@ -54,15 +48,12 @@ std::vector<int8_t> markTriangles(const std::vector<IndexTriple>& triangles,
             }
         }
     }
-    return marks;
 }
 
-}  // namespace
-
-void removeExteriorTriangles(std::vector<IndexTriple>& triangles,
+void ExteriorRemover::remove(std::vector<IndexTriple>& triangles,
                              const std::vector<IndexPair>& constraints) {
     if (constraints.empty()) return;
-    std::vector<int8_t> marks = markTriangles(triangles, constraints);
+    mark(triangles, constraints);
     size_t k = 0;
     while (k < triangles.size()) {
         if (marks[k] != kOutside) {
@@ -74,4 +65,9 @@ void removeExteriorTriangles(std::vector<IndexTriple>& triangles,
         triangles.pop_back();
         marks.pop_back();
     }
+}
+
+void removeExteriorTriangles(std::vector<IndexTriple>& triangles,
+                             const std::vector<IndexPair>& constraints) {
+    ExteriorRemover().remove(triangles, constraints);
 }

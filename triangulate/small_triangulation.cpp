@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "triangulate/exterior_removal.h"
-
 namespace {
 
 void cancel(IndexPair& e) { e = IndexPair{-1, -1}; }
@@ -93,7 +91,7 @@ void SmallTriangulator::run(size_t depth, int32_t nesting) {
         }
     }
     Level& done = levels[depth];  // recover() may have added levels
-    removeExteriorTriangles(done.triangles, done.constraints);
+    exterior.remove(done.triangles, done.constraints);
 }
 
 void SmallTriangulator::insertPoints(Level& level, int32_t n) {

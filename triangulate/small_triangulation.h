@@ -8,6 +8,7 @@
 
 #include "engine/cut_engine.h"
 #include "math/vecmath.h"
+#include "triangulate/exterior_removal.h"
 #include "triangulate/tri_predicates.h"
 
 // Cavities normally shrink at every nesting, and real outlines never nest more than a few
@@ -56,4 +57,5 @@ private:
     void recover(size_t depth, int32_t nesting, IndexPair constraint);
 
     std::deque<Level> levels;  // stable addresses while deeper levels are added
+    ExteriorRemover exterior;
 };

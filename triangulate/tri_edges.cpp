@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-DirectedEdgeIndex::DirectedEdgeIndex(const std::vector<IndexTriple>& triangles) {
+void DirectedEdgeIndex::rebuild(const std::vector<IndexTriple>& triangles) {
     int32_t highest = -1;
     for (const IndexTriple& t : triangles) highest = std::max({highest, t.a, t.b, t.c});
     firstOf.assign(size_t(highest) + 2, 0);
@@ -13,7 +13,7 @@ DirectedEdgeIndex::DirectedEdgeIndex(const std::vector<IndexTriple>& triangles) 
     }
     for (size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
     entries.resize(triangles.size() * 3);
-    std::vector<int32_t> filled(firstOf.begin(), firstOf.end() - 1);
+    filled.assign(firstOf.begin(), firstOf.end() - 1);
     for (size_t i = 0; i < triangles.size(); ++i) {
         for (int k = 0; k < 3; ++k) {
             const IndexPair e = triangleEdge(triangles[i], k);

@@ -27,7 +27,10 @@ inline bool containsDirected(const IndexTriple& t, int32_t from, int32_t to) {
 // Positions of the triangles holding each directed edge, in ascending position order.
 class DirectedEdgeIndex {
 public:
-    explicit DirectedEdgeIndex(const std::vector<IndexTriple>& triangles);
+    DirectedEdgeIndex() = default;
+    explicit DirectedEdgeIndex(const std::vector<IndexTriple>& triangles) { rebuild(triangles); }
+    // Indexes these triangles instead, keeping the storage.
+    void rebuild(const std::vector<IndexTriple>& triangles);
     // Visits the positions of the triangles that hold from->to.
     template <class Visit>
     void forEach(int32_t from, int32_t to, Visit&& visit) const {
@@ -45,4 +48,5 @@ private:
     };
     std::vector<int32_t> firstOf;  // per vertex, and one past the last: start of its group
     std::vector<Entry> entries;
+    std::vector<int32_t> filled;  // scratch while rebuilding
 };
