@@ -18,6 +18,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "tests/app/app_scene.h"
+#include "tests/common/test_files.h"
 #include "tests/engine/draw_helpers.h"
 
 namespace {
@@ -426,11 +427,11 @@ std::string keyName(unsigned char key) {
 
 TEST(Help, EveryKeyThatDoesSomethingIsListed) {
     // Keys may write files: in a scratch folder.
-    char folder[] = "/tmp/quorlin-keys-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const ScratchFolder folder("quorlin-keys");
+    ASSERT_FALSE(folder.path.empty());
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
+    ASSERT_EQ(chdir(folder.path.c_str()), 0);
     for (int key = 1; key < 256; ++key) {
         Scene s;
         busyScene(s);
@@ -441,7 +442,6 @@ TEST(Help, EveryKeyThatDoesSomethingIsListed) {
         }
     }
     EXPECT_EQ(chdir(old), 0);
-    EXPECT_EQ(std::system(("rm -rf " + std::string(folder)).c_str()), 0);
     const struct {
         SpecialKey key;
         const char* name;

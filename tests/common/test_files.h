@@ -44,6 +44,7 @@ struct ScratchFolder {
         if (!path.empty()) std::filesystem::remove_all(path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
+    std::string file(const std::string& name) const { return path + "/" + name; }
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     std::string path;

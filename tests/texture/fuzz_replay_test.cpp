@@ -25,7 +25,7 @@ TEST(FuzzReplay, SeedsAndRegressionsLoadOrFailCleanly) {
     for (const auto& file : files) {
         const std::vector<uint8_t> bytes = texture_test::readBytes(file);
         EXPECT_TRUE(texture_fuzz::loadUnderEveryEnding(bytes.data(), bytes.size(),
-                                                       scratch.path("replay"), texture))
+                                                       scratch.file("replay"), texture))
             << file;
     }
 }

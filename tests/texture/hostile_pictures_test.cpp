@@ -81,7 +81,7 @@ protected:
 
 // The counter sees a real picture's buffer, so a small figure below means something.
 TEST_F(HostilePictures, TheCounterSeesARealLoad) {
-    const std::string path = scratch_.path("real.png");
+    const std::string path = scratch_.file("real.png");
     ASSERT_TRUE(convert("-size 1024x1024 xc:blue '" + path + "'"));
     Velmar::Texture t;
     resetAllocationPeak();
@@ -92,7 +92,7 @@ TEST_F(HostilePictures, TheCounterSeesARealLoad) {
 TEST_F(HostilePictures, RefusedWithoutALargeAllocation) {
     for (const HostileCase& c : hostileCases()) {
         SCOPED_TRACE(c.name);
-        const std::string path = scratch_.path(c.name);
+        const std::string path = scratch_.file(c.name);
         ASSERT_TRUE(convert(c.make + "'" + path + "'"));
         std::vector<uint8_t> bytes = readBytes(path);
         c.patch(bytes);

@@ -171,7 +171,7 @@ protected:
 
 TEST_P(ImageDecode, MatchesImageMagick) {
     const DecodeCase& c = GetParam();
-    const std::string path = scratch_.path(c.name);
+    const std::string path = scratch_.file(c.name);
     ASSERT_TRUE(convert(c.make + "'" + path + "'"));
     std::vector<uint8_t> bytes = readBytes(path);
     ASSERT_GT(bytes.size(), c.headerOffset);
@@ -207,7 +207,7 @@ TEST_F(ImageSpotChecks, TopRowFirstInEveryFormat) {
     const std::string picture =
         "-size 8x4 xc:blue -fill red -draw 'point 0,0' -fill lime -draw 'point 7,3' ";
     for (const char* name : {"spot.png", "spot.bmp"}) {
-        const std::string path = scratch_.path(name);
+        const std::string path = scratch_.file(name);
         ASSERT_TRUE(convert(picture + "-type TrueColor '" + path + "'"));
         Velmar::Texture t;
         ASSERT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0) << name;
@@ -218,7 +218,7 @@ TEST_F(ImageSpotChecks, TopRowFirstInEveryFormat) {
 }
 
 TEST_F(ImageSpotChecks, GreyBitDepthOneIsOpaqueBlackAndWhite) {
-    const std::string path = scratch_.path("bits.png");
+    const std::string path = scratch_.file("bits.png");
     ASSERT_TRUE(
         convert("-size 4x2 xc:white -fill black -draw 'point 1,0' -define png:color-type=0 "
                 "-define png:bit-depth=1 '" +
@@ -231,7 +231,7 @@ TEST_F(ImageSpotChecks, GreyBitDepthOneIsOpaqueBlackAndWhite) {
 
 // Indices past a 16-entry palette map to the extra word 0.
 TEST_F(ImageSpotChecks, PaletteIndicesPastThePaletteGiveZero) {
-    const std::string path = scratch_.path("clamp.bmp");
+    const std::string path = scratch_.file("clamp.bmp");
     ASSERT_TRUE(
         convert("-size 4x32 gradient:red-blue -rotate 90 -type Palette -compress None BMP3:'" +
                 path + "'"));
@@ -259,7 +259,7 @@ TEST_F(ImageSpotChecks, PaletteIndicesPastThePaletteGiveZero) {
 // A teacher's 6000 x 4000 photo saved progressive at full colour resolution: the decoder keeps
 // 144 MB of coefficients, which its memory bound must allow; the picture arrives halved.
 TEST_F(ImageSpotChecks, LargeProgressivePhotoLoadsHalved) {
-    const std::string path = scratch_.path("photo.jpg");
+    const std::string path = scratch_.file("photo.jpg");
     ASSERT_TRUE(convert("-size 6000x4000 gradient:navy-gold -sampling-factor 1x1 -interlace JPEG '" + path + "'"));
     Velmar::Texture t;
     ASSERT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
@@ -268,7 +268,7 @@ TEST_F(ImageSpotChecks, LargeProgressivePhotoLoadsHalved) {
 }
 
 TEST_F(ImageSpotChecks, ReloadKeepsTheTextureName) {
-    const std::string path = scratch_.path("again.png");
+    const std::string path = scratch_.file("again.png");
     ASSERT_TRUE(convert(plasma(6, 3) + "'" + path + "'"));
     Velmar::Texture t;
     ASSERT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
@@ -280,7 +280,7 @@ TEST_F(ImageSpotChecks, ReloadKeepsTheTextureName) {
 }
 
 TEST_F(ImageSpotChecks, MaximumSizesHalveTheLoadedTexture) {
-    const std::string path = scratch_.path("big.jpg");
+    const std::string path = scratch_.file("big.jpg");
     ASSERT_TRUE(convert(plasma(100, 60) + "'" + path + "'"));
     Velmar::Texture t;
     ASSERT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 32, 0), 0);

@@ -140,7 +140,7 @@ protected:
     static void SetUpTestSuite() {
         scratch_ = new ScratchDir;
         for (const Source& s : sources()) {
-            ASSERT_TRUE(convert(s.make + "'" + scratch_->path(s.name) + "'")) << s.name;
+            ASSERT_TRUE(convert(s.make + "'" + scratch_->file(s.name) + "'")) << s.name;
         }
     }
     static void TearDownTestSuite() {
@@ -160,13 +160,13 @@ bool uploaded(const Velmar::Texture& t) {
 }
 
 TEST_F(ImageFailures, RefusedWithMinusOne) {
-    ASSERT_EQ(readBytes(scratch_->path("rle.bmp")).at(30), 1) << "expected run-length data";
-    ASSERT_EQ(readBytes(scratch_->path("alpha.bmp")).at(kBits), 32);
+    ASSERT_EQ(readBytes(scratch_->file("rle.bmp")).at(30), 1) << "expected run-length data";
+    ASSERT_EQ(readBytes(scratch_->file("alpha.bmp")).at(kBits), 32);
     for (const FailureCase& c : failureCases()) {
         SCOPED_TRACE(c.what);
-        const std::string path = scratch_->path(std::string("case-") + c.name);
+        const std::string path = scratch_->file(std::string("case-") + c.name);
         if (*c.source != '\0') {
-            std::vector<uint8_t> bytes = readBytes(scratch_->path(c.source));
+            std::vector<uint8_t> bytes = readBytes(scratch_->file(c.source));
             ASSERT_FALSE(bytes.empty());
             c.patch(bytes);
             writeBytes(path, bytes);
@@ -183,14 +183,14 @@ TEST_F(ImageFailures, RefusedWithMinusOne) {
 TEST_F(ImageFailures, OnlyRegularFilesAreRead) {
     alarm(20);  // a blocked open ends the test instead of hanging it
     for (const char* name : {"fifo.png", "fifo.jpg", "fifo.bmp"}) {
-        ASSERT_EQ(mkfifo(scratch_->path(name).c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo(scratch_->file(name).c_str(), 0600), 0);
         Velmar::Texture t;
-        EXPECT_EQ(t.loadImage(scratch_->path(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1) << name;
+        EXPECT_EQ(t.loadImage(scratch_->file(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1) << name;
     }
     for (const char* name : {"folder.png", "folder.jpg", "folder.bmp"}) {
-        ASSERT_EQ(mkdir(scratch_->path(name).c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(scratch_->file(name).c_str(), 0700), 0);
         Velmar::Texture t;
-        EXPECT_EQ(t.loadImage(scratch_->path(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1) << name;
+        EXPECT_EQ(t.loadImage(scratch_->file(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1) << name;
     }
     alarm(0);
 }
@@ -205,10 +205,10 @@ TEST_F(ImageFailures, NamesShorterThanAnEndingAreRefused) {
 // A failed load after a good one releases the buffer and keeps the texture name.
 TEST_F(ImageFailures, FailureAfterASuccessKeepsTheName) {
     Velmar::Texture t;
-    ASSERT_EQ(t.loadImage(scratch_->path("picture.png").c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
+    ASSERT_EQ(t.loadImage(scratch_->file("picture.png").c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
     const uint32_t name = t.glName;
-    const std::string wide = scratch_->path("wide.png");
-    std::vector<uint8_t> bytes = readBytes(scratch_->path("picture.png"));
+    const std::string wide = scratch_->file("wide.png");
+    std::vector<uint8_t> bytes = readBytes(scratch_->file("picture.png"));
     setPngWidth(20000)(bytes);
     writeBytes(wide, bytes);
     EXPECT_EQ(t.loadImage(wide.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), -1);
@@ -226,8 +226,8 @@ TEST_F(ImageFailures, EndingsPickTheReaderWithoutADot) {
                               {"picture.jpg", "photojpg"},
                               {"rgb.bmp", "plainbmp"}};
     for (const Dispatch& c : cases) {
-        const std::string path = scratch_->path(c.name);
-        writeBytes(path, readBytes(scratch_->path(c.source)));
+        const std::string path = scratch_->file(c.name);
+        writeBytes(path, readBytes(scratch_->file(c.source)));
         Velmar::Texture t;
         EXPECT_EQ(t.loadImage(path.c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0) << c.name;
         EXPECT_TRUE(uploaded(t)) << c.name;

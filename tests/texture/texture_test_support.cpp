@@ -3,24 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace texture_test {
-
-ScratchDir::ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quorlin-texture-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) root_ = name.data();
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-}
 
 bool convert(const std::string& arguments) {
     const std::string command = "/usr/bin/convert " + arguments + " 2>/dev/null";

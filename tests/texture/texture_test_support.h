@@ -6,19 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_files.h"
 #include "texture/texture.h"
 
 namespace texture_test {
 
-// A scratch folder, removed with everything in it when the object goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    std::string path(const std::string& name) const { return root_ + "/" + name; }
-
-private:
-    std::string root_;
+// The scratch folder of the picture tests, removed with everything in it when the object goes.
+struct ScratchDir : ScratchFolder {
+    ScratchDir() : ScratchFolder("quorlin-texture") {}
 };
 
 // Runs Debian's ImageMagick with the arguments; true when it succeeded.
