@@ -155,5 +155,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     ProgramRun run;
-    Picture start;  // the first frame
+    // The first frame the test looks at: drawn after the program's first idle cycle, since the
+    // very first frame comes before it and still shows the recut and reset buttons' start flags.
+    Picture start;
 };
