@@ -127,25 +127,35 @@ TEST_F(LandedPicture, SameFramesAsDrawingEveryCopy) {
     const int64_t landed = landedClock();
     const int64_t flying = landed * 8 / 10;
     ASSERT_TRUE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, engine), landed)));
+    ASSERT_TRUE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, engine), landed + 40)));
     ASSERT_FALSE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, engine), flying)));
-    const int64_t clocks[] = {landed, landed, landed, flying, landed, landed};
+    // The clock and the solid's turn move while the copies stay landed: at a = 0 neither
+    // reaches a copy, so the kept picture must stay right (a copy that still turned with the
+    // solid would differ from the kept one here).
+    struct Moment {
+        int64_t clock;
+        double turn;  // radians about the vertical axis
+    };
+    const Moment moments[] = {{landed, 0.0},  {landed, 0.0},      {landed + 40, 0.7},
+                              {flying, 0.7},  {landed, 0.7},      {landed + 40, 0.0}};
     std::vector<std::vector<unsigned char>> frames[2];
     std::vector<std::vector<uint32_t>> depths[2];
     const int64_t restoredBefore = landedPictureCounts().restored;
     for (bool keeping : {false, true}) {
         setLandedPictureKeeping(keeping);
-        for (int64_t clock : clocks) {
+        for (const Moment& m : moments) {
+            scene().orientation = quatFromAxisAngle({0.0, 1.0, 0.0}, m.turn);
             depths[keeping].emplace_back();
-            frames[keeping].push_back(frame(clock, &depths[keeping].back()));
+            frames[keeping].push_back(frame(m.clock, &depths[keeping].back()));
         }
     }
-    // Four of the five landed frames in a row copy the kept picture back.
+    scene().orientation = {0.0, 0.0, 0.0, 1.0};
+    // Four of the five landed frames copy the kept picture back.
     EXPECT_EQ(landedPictureCounts().restored - restoredBefore, 4);
     for (size_t k = 0; k < frames[0].size(); ++k) {
-        EXPECT_TRUE(samePicture(frames[1][k], frames[0][k])) << "colours, frame " << k << " clock " << clocks[k];
-        EXPECT_TRUE(samePicture(depths[1][k], depths[0][k])) << "depths, frame " << k << " clock " << clocks[k];
+        EXPECT_TRUE(samePicture(frames[1][k], frames[0][k])) << "colours, frame " << k;
+        EXPECT_TRUE(samePicture(depths[1][k], depths[0][k])) << "depths, frame " << k;
     }
-
     // The rest of the frame finds the states that drawing every copy leaves.
     std::vector<double> states[2];
     for (bool keeping : {false, true}) {
