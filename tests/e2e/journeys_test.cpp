@@ -571,6 +571,36 @@ TEST_F(Journey, FullScreenHelpAndBack) {
     }
 }
 
+// Unasked, the program keeps no frame count on its window.
+TEST(FrameCounter, KeptOnlyWhenAsked) {
+    ScratchFolder folder("quorlin-uncounted");
+    ASSERT_FALSE(folder.path.empty());
+    ProgramRun run;
+    run.dir = folder.path;
+    run.pid = fork();
+    if (run.pid == 0) {
+        unsetenv("QUORLIN_COUNT_FRAMES");
+        if (chdir(folder.path.c_str()) != 0) _exit(126);
+        execl(QUORLIN_BINARY, QUORLIN_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(run.pid, 0);
+    std::string windows;
+    EXPECT_TRUE(runTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorlin$"}, &windows));
+    std::istringstream(windows) >> run.window;
+    // A frame drawn (the background shows in the top left corner): a count would be there by now.
+    Picture p;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            p = capture(run);
+            return p.width == 640 && !offBackground(pixelAt(p, {1, 1}));
+        },
+        kHangMs));
+    EXPECT_EQ(frameMark(run).frames, -1) << "a frame count on the window without being asked for one";
+    kill(run.pid, SIGTERM);
+    waitpid(run.pid, nullptr, 0);
+}
+
 // Started where none of its pictures can be found, the program runs on and names every one
 // of them, with the path it tried, on standard error.
 TEST(MissingPictures, EachNamedWithItsPath) {
