@@ -15,7 +15,10 @@
 #include "app/input.h"
 #include "app/output_file.h"
 #include "app/status_line.h"
+#include "engine/cut_file.h"
+#include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
+#include "tests/triangulate/outline_check.h"
 
 namespace {
 
@@ -76,6 +79,32 @@ TEST_F(DumpTest, OutlineWithFortyDecimals) {
     std::string expected = "2\n0." + std::string("5") + std::string(39, '0') + "\t0.25" +
                            std::string(38, '0') + "\n1." + zeros40 + "\t0." + zeros40 + "\n";
     EXPECT_EQ(readTextFile(name), expected);
+}
+
+// What the d key writes is what the regression outlines hold: the outline of every region of
+// every regression cut reads back from its dump as the very same doubles.
+TEST_F(DumpTest, DumpedOutlinesReadBackExactly) {
+    for (const std::string& path : filesEndingIn(QUORLIN_CUT_FIXTURE_DIR, ".json")) {
+        CutEngine engine;
+        std::string message;
+        ASSERT_TRUE(loadCutFile(path, engine, message)) << message;
+        {
+            ConsoleCapture quiet;
+            ASSERT_EQ(engine.buildDevelopment(), 1) << path;
+        }
+        for (uint32_t k = 0; k < engine.regions.size(); ++k) {
+            const std::string name = dir_ + "/region" + std::to_string(k) + ".txt";
+            ASSERT_EQ(writeRegionDump(engine, name, k), 1);
+            std::vector<Point2d> outline;
+            ASSERT_TRUE(readOutlineDump(name, outline)) << name;
+            const std::vector<Point2d>& written = engine.regions[k].outline;
+            ASSERT_EQ(outline.size(), written.size()) << path << " region " << k;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                EXPECT_TRUE(outline[i].x == written[i].x && outline[i].y == written[i].y)
+                    << path << " region " << k << " point " << i;
+            }
+        }
+    }
 }
 
 TEST_F(DumpTest, EmptyOutlineWritesZero) {
