@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "triangulate/constrained_delaunay.h"
+#include "triangulate/outline_completion.h"
 #include "triangulate/region_outline.h"
 
 namespace {
@@ -95,31 +97,64 @@ std::vector<uint32_t> simplifiedOutline(const CutRegion& region, double toleranc
     return kept;
 }
 
-CutRegion simplifiedRegion(const CutRegion& region, double tolerance, const std::vector<Point2d>& fixedPoints) {
-    const std::vector<uint32_t> kept = simplifiedOutline(region, tolerance, fixedPoints);
-    const size_t n = region.outline.size();
+namespace {
+
+// The region with only the points at positions `kept` (in outline order), triangulated again;
+// false when the new triangles do not tile the kept outline exactly (it touches or crosses
+// itself), so that drawing it would leave a hole or an overlap of equal area.
+bool keptRegion(const CutRegion& region, const std::vector<uint32_t>& kept, CutRegion& small) {
     const size_t m = kept.size();
-    if (m == n || m < 3) return region;
+    if (m < 3) return false;
     const std::vector<char> cut = cutFlags(region);
-    CutRegion small;
+    small = CutRegion{};
     small.face = region.face;
     std::vector<IndexPair> loop;
+    std::vector<int32_t> cycle;
     for (size_t k = 0; k < m; ++k) {
         small.outline.push_back(region.outline[kept[k]]);
         loop.push_back({static_cast<int32_t>(k), static_cast<int32_t>((k + 1) % m)});
+        cycle.push_back(static_cast<int32_t>(k));
         // Kept points split the outline only where its kind changes, so the first edge after
         // a kept point tells the kind of the whole stretch up to the next one.
         if (cut[kept[k]]) small.edges.push_back(loop.back());
     }
     ConstrainedDelaunay triangulation(small.outline, loop, small.triangles);
-    // A simplified outline that touches or crosses itself is not drawn: its triangles would
-    // not cover exactly its area.
-    double covered = 0.0;
-    for (const IndexTriple& t : small.triangles) {
-        const Point2d a = small.outline[t.a], b = small.outline[t.b], c = small.outline[t.c];
-        covered += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
+    return tilingFault(small.outline, cycle, small.triangles) == nullptr;
+}
+
+}  // namespace
+
+std::vector<CutRegion> simplifiedRegions(const CutEngine& engine, double tolerance) {
+    const std::vector<CutRegion>& regions = engine.regions;
+    const std::vector<Point2d> nodes = sortedNodePoints(engine);
+    // A point is kept wherever it lies when any region keeps it: the two sides of a cut then
+    // keep the same points even where one side is too small to simplify or is drawn in full.
+    std::vector<Point2d> keptPoints;
+    for (const CutRegion& region : regions)
+        for (uint32_t k : simplifiedOutline(region, tolerance, nodes)) keptPoints.push_back(region.outline[k]);
+    std::vector<CutRegion> result(regions.size());
+    std::vector<size_t> keptCount(regions.size(), SIZE_MAX);  // none built yet
+    std::vector<char> whole(regions.size(), 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::sort(keptPoints.begin(), keptPoints.end(), pointBefore);
+        keptPoints.erase(std::unique(keptPoints.begin(), keptPoints.end(), samePoint), keptPoints.end());
+        for (size_t r = 0; r < regions.size(); ++r) {
+            if (whole[r]) continue;
+            const CutRegion& region = regions[r];
+            std::vector<uint32_t> kept;
+            for (size_t k = 0; k < region.outline.size(); ++k)
+                if (std::binary_search(keptPoints.begin(), keptPoints.end(), region.outline[k], pointBefore))
+                    kept.push_back(static_cast<uint32_t>(k));
+            if (kept.size() == keptCount[r]) continue;
+            keptCount[r] = kept.size();
+            if (kept.size() < region.outline.size() && keptRegion(region, kept, result[r])) continue;
+            // Drawn in full, so its neighbours keep every point they share with it.
+            result[r] = region;
+            whole[r] = 1;
+            keptPoints.insert(keptPoints.end(), region.outline.begin(), region.outline.end());
+            changed = true;
+        }
     }
-    const double area = std::fabs(twiceSignedArea(small.outline)) / 2.0;
-    if (small.triangles.size() != m - 2 || std::fabs(covered - area) > 1e-9 * (1.0 + area)) return region;
-    return small;
+    return result;
 }

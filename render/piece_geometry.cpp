@@ -70,18 +70,17 @@ PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance
     g.flatTolerance = flatTolerance;
     // Copies in flight grow to about 3.5 times a landed copy's size on the way to the solid.
     const double flightTolerance = flatTolerance / 4.0;
-    const std::vector<Point2d> nodes = sortedNodePoints(engine);
-    std::vector<MeshArrays> small;
-    for (const CutRegion& region : engine.regions) {
-        if (flatTolerance <= 0.0) {
-            g.regions.push_back(regionMesh(region));
-            continue;
-        }
-        g.regions.push_back(regionMesh(simplifiedRegion(region, flightTolerance, nodes)));
-        small.push_back(regionMesh(simplifiedRegion(region, flatTolerance, nodes)));
+    std::vector<CutRegion> small;
+    if (flatTolerance <= 0.0) {
+        for (const CutRegion& region : engine.regions) g.regions.push_back(regionMesh(region));
+    } else {
+        for (const CutRegion& region : simplifiedRegions(engine, flightTolerance)) g.regions.push_back(regionMesh(region));
+        small = simplifiedRegions(engine, flatTolerance);
     }
     if (engine.regions.empty()) return g;
-    FlatPieceSink sink(flatTolerance > 0.0 ? small : g.regions, g.flat);
+    std::vector<MeshArrays> smallMeshes;
+    for (const CutRegion& region : small) smallMeshes.push_back(regionMesh(region));
+    FlatPieceSink sink(flatTolerance > 0.0 ? smallMeshes : g.regions, g.flat);
     walkPlacementTree(sink, engine, 0.0);
     if (g.flat.vertices.empty()) return g;
     g.flatMin = g.flatMax = {g.flat.vertices[2], g.flat.vertices[3]};

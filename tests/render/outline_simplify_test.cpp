@@ -4,6 +4,8 @@
 
 #include "developments.h"
 #include "render/outline_simplify.h"
+#include "tests/render/landing_check.h"
+#include "triangulate/outline_completion.h"
 #include "triangulate/region_outline.h"
 
 namespace {
@@ -12,6 +14,14 @@ double distanceToSegment(Point2d p, Point2d a, Point2d b) {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     const double t = len2 > 0 ? std::fmax(0.0, std::fmin(1.0, ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2)) : 0.0;
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// Distance from p to the closed outline.
+double distanceToOutline(Point2d p, const std::vector<Point2d>& outline) {
+    double nearest = 1e9;
+    for (size_t k = 0; k < outline.size(); ++k)
+        nearest = std::fmin(nearest, distanceToSegment(p, outline[k], outline[(k + 1) % outline.size()]));
+    return nearest;
 }
 
 // Simplified regions of real developments: fewer points, every dropped point within the
@@ -26,19 +36,19 @@ TEST(OutlineSimplify, StaysWithinToleranceOfTheFullOutline) {
         ASSERT_EQ(engine.buildDevelopment(), 1);
     }
     const std::vector<Point2d> nodes = sortedNodePoints(engine);
+    const std::vector<CutRegion> simplified = simplifiedRegions(engine, tolerance);
+    ASSERT_EQ(simplified.size(), engine.regions.size());
     size_t before = 0, after = 0;
     for (size_t r = 0; r < engine.regions.size(); ++r) {
         const CutRegion& full = engine.regions[r];
-        const CutRegion small = simplifiedRegion(full, tolerance, nodes);
+        const CutRegion& small = simplified[r];
         before += full.outline.size();
         after += small.outline.size();
         const size_t m = small.outline.size();
         ASSERT_GE(m, 3u) << "region " << r;
         EXPECT_EQ(small.triangles.size(), m - 2) << "region " << r;
         for (const Point2d& p : full.outline) {
-            double nearest = 1e9;
-            for (size_t k = 0; k < m; ++k)
-                nearest = std::fmin(nearest, distanceToSegment(p, small.outline[k], small.outline[(k + 1) % m]));
+            const double nearest = distanceToOutline(p, small.outline);
             EXPECT_LE(nearest, tolerance) << "region " << r;
             for (const Point2d& n : nodes) {
                 if (samePoint(p, n)) {
@@ -49,6 +59,49 @@ TEST(OutlineSimplify, StaysWithinToleranceOfTheFullOutline) {
         EXPECT_NEAR(twiceSignedArea(small.outline), twiceSignedArea(full.outline), 4 * tolerance) << "region " << r;
     }
     EXPECT_LT(after * 5, before) << "the zig-zag strokes' straight runs should shrink to their corners";
+}
+
+// Every region of a development simplified as the drawing simplifies it: each simplified
+// outline is tiled by its new triangles and strays at most the tolerance from the full one, and
+// the copies of the simplified piece still tile the plane (no gap or overlap where the two sides
+// of a cut were simplified apart, the total area kept). Random cuts with branches or a wide tile range, and the dense zig-zag cut, from the
+// coarsest tolerance drawing uses to far finer ones.
+TEST(OutlineSimplify, SimplifiedDevelopmentsStillTile) {
+    struct Case {
+        const char* name;
+        unsigned seed;  // 0: the dense cut
+        bool (*wanted)(const CutEngine&);
+    };
+    const Case cases[] = {{"dense", 0, anyDevelopment},       {"branches 3", 3, withBranches},
+                          {"branches 11", 11, withBranches},  {"wide 5", 5, wideTileRange},
+                          {"wide 17", 17, wideTileRange},     {"any 29", 29, anyDevelopment}};
+    for (const Case& c : cases) {
+        CutEngine engine;
+        if (c.seed == 0) {
+            drawCut(engine, denseCut(kDenseRowStep));
+            ConsoleCapture quiet;
+            ASSERT_EQ(engine.buildDevelopment(), 1);
+        } else {
+            ASSERT_TRUE(developRandomCut(engine, c.seed, c.wanted)) << c.name;
+        }
+        for (int shift = 7; shift <= 15; shift += 2) {
+            const double tolerance = std::ldexp(1.0, -shift);
+            SCOPED_TRACE(std::string(c.name) + ", tolerance 2^-" + std::to_string(shift));
+            CutEngine simplified = engine;
+            simplified.regions = simplifiedRegions(engine, tolerance);
+            ASSERT_EQ(simplified.regions.size(), engine.regions.size());
+            for (size_t r = 0; r < engine.regions.size(); ++r) {
+                const CutRegion& small = simplified.regions[r];
+                std::vector<int32_t> cycle(small.outline.size());
+                for (size_t k = 0; k < cycle.size(); ++k) cycle[k] = static_cast<int32_t>(k);
+                const char* fault = tilingFault(small.outline, cycle, small.triangles);
+                EXPECT_EQ(fault ? fault : "", std::string()) << "region " << r;
+                for (const Point2d& p : engine.regions[r].outline)
+                    EXPECT_LE(distanceToOutline(p, small.outline), tolerance) << "region " << r;
+            }
+            EXPECT_EQ(tilingFault(simplified, c.seed + 1, LandedCopies::spread), "");
+        }
+    }
 }
 
 }  // namespace
