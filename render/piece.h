@@ -40,11 +40,13 @@ void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t 
                      Vec3d shift, double shrink, PieceMode mode);
 
 // How copies are drawn: from the regions' records, refilled for every region drawn (none);
-// from geometry prepared once per development (full, the default); the same with outlines
-// simplified within a quarter of a pixel of the current window for landed copies, and less for
-// copies in flight, which grow larger (simplified: faster, but on one test scene it moves more
-// pixels than it should, so it is not the default yet).
-enum class PiecePreparation { none, full, simplified };
+// from geometry prepared once per development (full); the same with outlines simplified
+// within a quarter of a pixel of the current window for landed copies, and less for copies in
+// flight, which grow larger (simplified); or with the outlines of copies in flight alone
+// simplified, landed copies drawn in full (flightSimplified, the default: the picture of the
+// landed spread, which is kept and shown longest, stays exactly that of full).
+enum class PiecePreparation { none, full, simplified, flightSimplified };
+constexpr PiecePreparation kDefaultPiecePreparation = PiecePreparation::flightSimplified;
 void setPiecePreparation(PiecePreparation p);
 PiecePreparation piecePreparation();
 

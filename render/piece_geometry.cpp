@@ -63,24 +63,32 @@ std::vector<size_t> developmentShape(const CutEngine& engine) {
     return shape;
 }
 
-PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance) {
+namespace {
+
+// The regions' arrays, their outlines simplified within `tolerance` when that is above 0.
+std::vector<MeshArrays> regionMeshes(const CutEngine& engine, double tolerance) {
+    std::vector<MeshArrays> meshes;
+    if (tolerance <= 0.0) {
+        for (const CutRegion& region : engine.regions) meshes.push_back(regionMesh(region));
+    } else {
+        for (const CutRegion& region : simplifiedRegions(engine, tolerance)) meshes.push_back(regionMesh(region));
+    }
+    return meshes;
+}
+
+}  // namespace
+
+PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance, double flightTolerance) {
     PieceGeometry g;
     g.developmentStamp = engine.developmentStamp;
     g.shape = developmentShape(engine);
     g.flatTolerance = flatTolerance;
-    // Copies in flight grow to about 3.5 times a landed copy's size on the way to the solid.
-    const double flightTolerance = flatTolerance / 4.0;
-    std::vector<CutRegion> small;
-    if (flatTolerance <= 0.0) {
-        for (const CutRegion& region : engine.regions) g.regions.push_back(regionMesh(region));
-    } else {
-        for (const CutRegion& region : simplifiedRegions(engine, flightTolerance)) g.regions.push_back(regionMesh(region));
-        small = simplifiedRegions(engine, flatTolerance);
-    }
+    g.flightTolerance = flightTolerance;
+    g.regions = regionMeshes(engine, flightTolerance);
     if (engine.regions.empty()) return g;
-    std::vector<MeshArrays> smallMeshes;
-    for (const CutRegion& region : small) smallMeshes.push_back(regionMesh(region));
-    FlatPieceSink sink(flatTolerance > 0.0 ? smallMeshes : g.regions, g.flat);
+    const std::vector<MeshArrays> flatRegions =
+        flatTolerance == flightTolerance ? std::vector<MeshArrays>{} : regionMeshes(engine, flatTolerance);
+    FlatPieceSink sink(flatTolerance == flightTolerance ? g.regions : flatRegions, g.flat);
     walkPlacementTree(sink, engine, 0.0);
     if (g.flat.vertices.empty()) return g;
     g.flatMin = g.flatMax = {g.flat.vertices[2], g.flat.vertices[3]};
@@ -91,10 +99,10 @@ PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance
     return g;
 }
 
-const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance) {
+const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance, double flightTolerance) {
     static PieceGeometry prepared;
     if (prepared.developmentStamp != engine.developmentStamp || prepared.flatTolerance != flatTolerance ||
-        prepared.shape != developmentShape(engine))
-        prepared = preparePieceGeometry(engine, flatTolerance);
+        prepared.flightTolerance != flightTolerance || prepared.shape != developmentShape(engine))
+        prepared = preparePieceGeometry(engine, flatTolerance, flightTolerance);
     return prepared;
 }

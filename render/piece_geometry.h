@@ -24,13 +24,14 @@ struct PieceGeometry {
     // Outline, triangle and edge counts of every region: a region changed by hand, without a
     // new stamp, is noticed too.
     std::vector<size_t> shape;
-    // Each region in its own net coordinates, for copies whose hinges fold; simplified within a
-    // quarter of flatTolerance when that is above 0.
+    // Each region in its own net coordinates, for copies whose hinges fold; simplified within
+    // flightTolerance net units when that is above 0.
     std::vector<MeshArrays> regions;
     // The whole flat copy (every fold 0) in the copy's frame, for landed copies; its outlines
     // simplified within flatTolerance net units when that is above 0.
     MeshArrays flat;
     double flatTolerance = 0.0;
+    double flightTolerance = 0.0;
     Point2d flatMin, flatMax;  // bounding box of the flat copy (at z = 0)
 };
 
@@ -38,9 +39,9 @@ struct PieceGeometry {
 // point; its triangles as t0, t2, t1; its cut-line edges.
 MeshArrays regionMesh(const CutRegion& region);
 
-PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance);
+PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance, double flightTolerance);
 
 std::vector<size_t> developmentShape(const CutEngine& engine);
 
 // The prepared geometry of the engine's current development, rebuilt only when it changed.
-const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance);
+const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance, double flightTolerance);

@@ -9,7 +9,7 @@
 
 namespace {
 
-PiecePreparation preparation = PiecePreparation::full;
+PiecePreparation preparation = kDefaultPiecePreparation;
 double landedTolerance = 0.0;  // net units, for the current window and camera
 Mat4 viewToClip = identity4();  // projection times model-view, at the spread
 
@@ -123,7 +123,10 @@ struct FrameReplay : MatrixReplay {
 
 const PieceGeometry* preparedFor(const CutEngine& engine) {
     if (preparation == PiecePreparation::none) return nullptr;
-    return &pieceGeometryFor(engine, preparation == PiecePreparation::simplified ? landedTolerance : 0.0);
+    const bool simplifyLanded = preparation == PiecePreparation::simplified;
+    const bool simplifyFlight = simplifyLanded || preparation == PiecePreparation::flightSimplified;
+    // Copies in flight grow to about 3.5 times a landed copy's size on the way to the solid.
+    return &pieceGeometryFor(engine, simplifyLanded ? landedTolerance : 0.0, simplifyFlight ? landedTolerance / 4.0 : 0.0);
 }
 
 }  // namespace

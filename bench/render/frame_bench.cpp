@@ -124,7 +124,7 @@ void BM_Landed(benchmark::State& bench) {
     for (int k = 0; k < 3; ++k) frame(clock, engine);
     startMs = processMs();
     for (auto _ : bench) frame(clock, engine);
-    setPiecePreparation(PiecePreparation::full);
+    setPiecePreparation(kDefaultPiecePreparation);
     setLandedPictureKeeping(true);
     count(bench, engine);
 }
@@ -132,7 +132,8 @@ void BM_Landed(benchmark::State& bench) {
 // The average frame over whole cycles of the animation: kCycleFrames frames evenly spread
 // over one cycle, repeated. The frames with a copy in flight, which are drawn in full, are also
 // averaged on their own (flight_ms, wall clock), beside the share of frames with every copy
-// landed.
+// landed. Args: cut; how copies are drawn (PiecePreparation, as in BM_Landed; 3 the program's
+// way, outlines of copies in flight simplified).
 constexpr int32_t kCycleFrames = 240;
 
 void BM_Cycle(benchmark::State& bench) {
@@ -140,6 +141,7 @@ void BM_Cycle(benchmark::State& bench) {
     if (!developLabelled(bench, engine)) return;
     const double cycle = 4.0 * landedClock(engine);
     const LatticeSize lattice = spreadLattice(state->orientation, engine);
+    setPiecePreparation(static_cast<PiecePreparation>(bench.range(1)));
     int32_t k = 0;
     double flightSeconds = 0.0;
     int64_t flightFrames = 0, landedFrames = 0;
@@ -160,6 +162,7 @@ void BM_Cycle(benchmark::State& bench) {
         landedFrames += everyCopyLanded(schedule);
         k = (k + 1) % kCycleFrames;
     }
+    setPiecePreparation(kDefaultPiecePreparation);
     count(bench, engine);
     bench.counters["flight_ms"] = flightFrames ? 1e3 * flightSeconds / flightFrames : 0.0;
     bench.counters["landed_share"] = static_cast<double>(landedFrames) / static_cast<double>(bench.iterations());
@@ -176,8 +179,8 @@ BENCHMARK(BM_Landed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Cycle)
-    ->DenseRange(arg(Cut::light30), arg(Cut::dense3000))
-    ->ArgName("cut")
+    ->ArgsProduct({benchmark::CreateDenseRange(arg(Cut::light30), arg(Cut::dense3000), 1), {1, 3}})
+    ->ArgNames({"cut", "prepared"})
     ->Iterations(kCycleFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

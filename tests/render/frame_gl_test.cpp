@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -179,6 +180,10 @@ std::vector<unsigned char> wholeFrame() {
     return rgb;
 }
 
+// Colour step (levels) between neighbouring pixels taken for an edge; the striped texture's
+// smooth gradients change far less from one pixel to the next.
+constexpr int kEdgeStep = 24;
+
 // A texture whose colour changes across it, so that wrong texture coordinates show.
 void stripedTexture(Velmar::Texture& t) {
     uint32_t* pixels = t.allocate(64, 32);
@@ -190,41 +195,91 @@ void stripedTexture(Velmar::Texture& t) {
     t.upload(GL_REPEAT, GL_LINEAR);
 }
 
+// Whether the pixel at (x, y) of a 640 x 480 frame has a neighbour of clearly different colour:
+// an edge, where moving an outline by a fraction of a pixel may change it.
+bool nearEdge(const std::vector<unsigned char>& frame, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= 640 || ny >= 480) continue;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(frame[(y * 640 + x) * 3 + c] - frame[(ny * 640 + nx) * 3 + c]) > kEdgeStep) return true;
+        }
+    return false;
+}
+
+// Pixels of `other` more than one level off `reference` in some channel, and how many of them
+// lie off the reference's edges.
+struct FrameChange {
+    int moved = 0;
+    int offEdges = 0;
+};
+
+FrameChange frameChange(const std::vector<unsigned char>& reference, const std::vector<unsigned char>& other) {
+    FrameChange change;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            int step = 0;
+            for (int c = 0; c < 3; ++c) {
+                const size_t k = (y * 640 + x) * 3 + c;
+                step = std::max(step, std::abs(reference[k] - other[k]));
+            }
+            if (step <= 1) continue;
+            ++change.moved;
+            change.offEdges += !nearEdge(reference, x, y);
+        }
+    return change;
+}
+
 // Copies drawn from the geometry prepared once per development give the picture that drawing
 // them from the regions' records gives: landed copies with their cut lines, copies in flight.
+// With the outlines of copies in flight simplified (the default), landed frames are the same
+// and frames in flight differ only at edge pixels (random cuts and the dense cut, whose long
+// straight runs lose most of their points).
 TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
     static SceneState s;
     stripedTexture(s.faceTextures[0]);
-    for (unsigned seed : {31u, 32u}) {
+    const PiecePreparation modes[] = {PiecePreparation::none, PiecePreparation::full,
+                                      PiecePreparation::flightSimplified};
+    for (unsigned seed : {31u, 32u, 0u}) {  // 0: the dense zig-zag cut
         CutEngine engine;
-        ASSERT_TRUE(developRandomCut(engine, seed, withBranches));
+        if (seed == 0) {
+            drawCut(engine, denseCut(kDenseRowStep));
+            ConsoleCapture quiet;
+            ASSERT_EQ(engine.buildDevelopment(), 1);
+        } else {
+            ASSERT_TRUE(developRandomCut(engine, seed, withBranches));
+        }
         SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
         const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
         for (double clock : {landed, 0.9 * landed, 0.3 * landed}) {
-            std::vector<unsigned char> frames[2];
-            for (bool prepared : {false, true}) {
+            std::vector<unsigned char> frames[3];
+            for (int m = 0; m < 3; ++m) {
                 startFrameState();
                 // The reference frame starts from OpenGL's initial blend function, as a new
-                // context's first frame does; the prepared one from what a previous frame leaves.
-                if (prepared)
+                // context's first frame does; the prepared ones from what a previous frame leaves.
+                if (m > 0)
                     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 else
                     glBlendFunc(GL_ONE, GL_ZERO);
-                setPiecePreparation(prepared ? PiecePreparation::full : PiecePreparation::none);
+                setPiecePreparation(modes[m]);
                 s.animClock = static_cast<int32_t>(clock);
                 s.lastTick = 5000;
                 drawFrame(s, engine, 5000);
                 glFinish();
-                frames[prepared] = wholeFrame();
+                frames[m] = wholeFrame();
             }
-            setPiecePreparation(PiecePreparation::full);
-            int worst = 0, background = 0;
-            for (size_t k = 0; k < frames[0].size(); ++k) {
-                worst = std::max(worst, std::abs(frames[0][k] - frames[1][k]));
-                background += frames[0][k] == 230;
-            }
-            EXPECT_LE(worst, 1) << "seed " << seed << " clock " << clock;
+            setPiecePreparation(kDefaultPiecePreparation);
+            int background = 0;
+            for (unsigned char level : frames[0]) background += level == 230;
             EXPECT_LT(background, static_cast<int>(frames[0].size() * 9 / 10)) << "nothing drawn";
+            const std::string where = "seed " + std::to_string(seed) + " clock " + std::to_string(clock);
+            // The dense cut's full frame moves a few edge pixels of the regions' records.
+            const FrameChange prepared = frameChange(frames[0], frames[1]);
+            EXPECT_EQ(seed == 0 ? prepared.offEdges : prepared.moved, 0) << where;
+            const FrameChange simplified = frameChange(frames[1], frames[2]);
+            EXPECT_EQ(clock == landed ? simplified.moved : simplified.offEdges, 0) << where;
+            std::printf("%s: %d pixels moved\n", where.c_str(), simplified.moved);
         }
     }
 }

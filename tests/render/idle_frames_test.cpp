@@ -217,7 +217,8 @@ void switchEveryControlOnAndOff(AppState& s, CutEngine& engine) {
 TEST(IdleFrames, SameAsBeforeTheClassroomControls) {
     CutEngine engine;
     for (PiecePreparation preparation :
-         {PiecePreparation::none, PiecePreparation::full, PiecePreparation::simplified}) {
+         {PiecePreparation::none, PiecePreparation::full, PiecePreparation::simplified,
+          PiecePreparation::flightSimplified}) {
         setPiecePreparation(preparation);
         bool prepared = preparation != PiecePreparation::none;
         int tolerance = prepared ? 1 : 0;
