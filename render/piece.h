@@ -42,12 +42,14 @@ void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t 
 // How copies are drawn: from the regions' records, refilled for every region drawn (none);
 // from geometry prepared once per development (full); the same with outlines simplified
 // within a quarter of a pixel of the current window for landed copies, and less for copies in
-// flight, which grow larger (simplified); or with the outlines of copies in flight alone
-// simplified, landed copies drawn in full (flightSimplified, the default: the picture of the
-// landed spread, which is kept and shown longest, stays exactly that of full).
-enum class PiecePreparation { none, full, simplified, flightSimplified };
-constexpr PiecePreparation kDefaultPiecePreparation = PiecePreparation::flightSimplified;
+// flight, which grow larger (simplified); or simplified so in frames with a copy in flight
+// and in full in frames with every copy landed (movingSimplified, the default: the picture of
+// the landed spread, which is kept and shown longest, stays exactly that of full).
+enum class PiecePreparation { none, full, simplified, movingSimplified };
+constexpr PiecePreparation kDefaultPiecePreparation = PiecePreparation::movingSimplified;
 void setPiecePreparation(PiecePreparation p);
+// Whether the spread being drawn has a copy in flight; set by the spread before its copies.
+void setSpreadMoving(bool moving);
 PiecePreparation piecePreparation();
 
 constexpr double kLatticeUnit = 0.4;

@@ -100,9 +100,20 @@ PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance
 }
 
 const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance, double flightTolerance) {
-    static PieceGeometry prepared;
-    if (prepared.developmentStamp != engine.developmentStamp || prepared.flatTolerance != flatTolerance ||
-        prepared.flightTolerance != flightTolerance || prepared.shape != developmentShape(engine))
-        prepared = preparePieceGeometry(engine, flatTolerance, flightTolerance);
-    return prepared;
+    // Two kept: frames with copies in flight and frames with every copy landed may want
+    // different tolerances, and the animation goes from one to the other every cycle.
+    static PieceGeometry prepared[2];
+    static size_t lastUsed = 0;
+    const std::vector<size_t> shape = developmentShape(engine);
+    for (size_t k : {lastUsed, 1 - lastUsed}) {
+        const PieceGeometry& g = prepared[k];
+        if (g.developmentStamp == engine.developmentStamp && g.flatTolerance == flatTolerance &&
+            g.flightTolerance == flightTolerance && g.shape == shape) {
+            lastUsed = k;
+            return g;
+        }
+    }
+    lastUsed = 1 - lastUsed;
+    prepared[lastUsed] = preparePieceGeometry(engine, flatTolerance, flightTolerance);
+    return prepared[lastUsed];
 }

@@ -10,6 +10,7 @@
 namespace {
 
 PiecePreparation preparation = kDefaultPiecePreparation;
+bool spreadMoving = false;
 double landedTolerance = 0.0;  // net units, for the current window and camera
 Mat4 viewToClip = identity4();  // projection times model-view, at the spread
 
@@ -123,10 +124,10 @@ struct FrameReplay : MatrixReplay {
 
 const PieceGeometry* preparedFor(const CutEngine& engine) {
     if (preparation == PiecePreparation::none) return nullptr;
-    const bool simplifyLanded = preparation == PiecePreparation::simplified;
-    const bool simplifyFlight = simplifyLanded || preparation == PiecePreparation::flightSimplified;
+    const bool simplify = preparation == PiecePreparation::simplified ||
+                          (preparation == PiecePreparation::movingSimplified && spreadMoving);
     // Copies in flight grow to about 3.5 times a landed copy's size on the way to the solid.
-    return &pieceGeometryFor(engine, simplifyLanded ? landedTolerance : 0.0, simplifyFlight ? landedTolerance / 4.0 : 0.0);
+    return &pieceGeometryFor(engine, simplify ? landedTolerance : 0.0, simplify ? landedTolerance / 4.0 : 0.0);
 }
 
 }  // namespace
@@ -134,6 +135,8 @@ const PieceGeometry* preparedFor(const CutEngine& engine) {
 void setPiecePreparation(PiecePreparation p) { preparation = p; }
 
 PiecePreparation piecePreparation() { return preparation; }
+
+void setSpreadMoving(bool moving) { spreadMoving = moving; }
 
 void measureLandedScale() {
     GLdouble model[16], projection[16];

@@ -117,6 +117,7 @@ void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSc
     // Without a development every copy is empty; skip the state changes too.
     if (engine.regions.empty()) return;
     measureLandedScale();
+    setSpreadMoving(!everyCopyLanded(schedule));
     chooseSpreadBlend();
     int32_t n = 0;
     for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {

@@ -112,7 +112,8 @@ void BM_SolidOnly(benchmark::State& bench) {
 
 // Args: cut; whether landed frames copy back the picture kept from the first of them (1, as the
 // program runs) or draw every copy (0); how copies are drawn (PiecePreparation: 0 regions
-// refilled per draw, 1 prepared, the program's way, 2 prepared with simplified outlines).
+// refilled per draw, 1 prepared, 2 prepared with simplified outlines, 3 the program's way:
+// simplified in frames with a copy in flight).
 // A few landed frames are drawn before the timing starts, so that the figure is the frame the
 // program shows for as long as the copies stay landed.
 void BM_Landed(benchmark::State& bench) {
@@ -133,7 +134,7 @@ void BM_Landed(benchmark::State& bench) {
 // over one cycle, repeated. The frames with a copy in flight, which are drawn in full, are also
 // averaged on their own (flight_ms, wall clock), beside the share of frames with every copy
 // landed. Args: cut; how copies are drawn (PiecePreparation, as in BM_Landed; 3 the program's
-// way, outlines of copies in flight simplified).
+// way, outlines simplified in frames with a copy in flight).
 constexpr int32_t kCycleFrames = 240;
 
 void BM_Cycle(benchmark::State& bench) {
@@ -179,7 +180,7 @@ BENCHMARK(BM_Landed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Cycle)
-    ->ArgsProduct({benchmark::CreateDenseRange(arg(Cut::light30), arg(Cut::dense3000), 1), {1, 3}})
+    ->ArgsProduct({benchmark::CreateDenseRange(arg(Cut::light30), arg(Cut::dense3000), 1), {1, 2, 3}})
     ->ArgNames({"cut", "prepared"})
     ->Iterations(kCycleFrames)
     ->Unit(benchmark::kMillisecond)

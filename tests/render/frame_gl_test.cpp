@@ -183,6 +183,9 @@ std::vector<unsigned char> wholeFrame() {
 // Colour step (levels) between neighbouring pixels taken for an edge; the striped texture's
 // smooth gradients change far less from one pixel to the next.
 constexpr int kEdgeStep = 24;
+// A smoothed, blended cut line drawn through fewer points covers its faint fringe pixels a
+// little differently (up to 13 levels seen); a hole or an overlap changes far more.
+constexpr int kFaintStep = 20;
 
 // A texture whose colour changes across it, so that wrong texture coordinates show.
 void stripedTexture(Velmar::Texture& t) {
@@ -209,7 +212,7 @@ bool nearEdge(const std::vector<unsigned char>& frame, int x, int y) {
 }
 
 // Pixels of `other` more than one level off `reference` in some channel, and how many of them
-// lie off the reference's edges.
+// lie off the reference's edges and more than kFaintStep levels off.
 struct FrameChange {
     int moved = 0;
     int offEdges = 0;
@@ -226,21 +229,22 @@ FrameChange frameChange(const std::vector<unsigned char>& reference, const std::
             }
             if (step <= 1) continue;
             ++change.moved;
-            change.offEdges += !nearEdge(reference, x, y);
+            change.offEdges += step > kFaintStep && !nearEdge(reference, x, y);
+
         }
     return change;
 }
 
 // Copies drawn from the geometry prepared once per development give the picture that drawing
 // them from the regions' records gives: landed copies with their cut lines, copies in flight.
-// With the outlines of copies in flight simplified (the default), landed frames are the same
+// With outlines simplified in frames with a copy in flight (the default), landed frames are the same
 // and frames in flight differ only at edge pixels (random cuts and the dense cut, whose long
 // straight runs lose most of their points).
 TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
     static SceneState s;
     stripedTexture(s.faceTextures[0]);
     const PiecePreparation modes[] = {PiecePreparation::none, PiecePreparation::full,
-                                      PiecePreparation::flightSimplified};
+                                      PiecePreparation::movingSimplified};
     for (unsigned seed : {31u, 32u, 0u}) {  // 0: the dense zig-zag cut
         CutEngine engine;
         if (seed == 0) {

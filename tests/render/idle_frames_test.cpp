@@ -218,7 +218,7 @@ TEST(IdleFrames, SameAsBeforeTheClassroomControls) {
     CutEngine engine;
     for (PiecePreparation preparation :
          {PiecePreparation::none, PiecePreparation::full, PiecePreparation::simplified,
-          PiecePreparation::flightSimplified}) {
+          PiecePreparation::movingSimplified}) {
         setPiecePreparation(preparation);
         bool prepared = preparation != PiecePreparation::none;
         int tolerance = prepared ? 1 : 0;
