@@ -12,6 +12,17 @@ bool pairs(const IndexPair& j, const IndexPair& k, bool sameDirectionToo) {
 
 }  // namespace
 
+void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    const size_t count = edges.size();
+    for (size_t j = 0; j < count; ++j) {
+        for (size_t k = j + 1; k < count && edges[j].a >= 0; ++k) {
+            if (edges[k].a < 0 || !pairs(edges[j], edges[k], sameDirectionToo)) continue;
+            cancel(edges[j]);
+            cancel(edges[k]);
+        }
+    }
+}
+
 void EdgeCanceller::cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo) {
     const int32_t count = int32_t(edges.size());
     next.resize(size_t(count));

@@ -5,6 +5,9 @@
 
 #include "engine/cut_engine.h"
 
+// The same cancelling by comparing every pair j < k in order: cheapest for a handful of edges.
+void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo);
+
 // Keeps its lists between calls, so repeated cancelling allocates nothing.
 class EdgeCanceller {
 public:

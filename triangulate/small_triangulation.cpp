@@ -2,35 +2,8 @@
 
 #include <algorithm>
 
-namespace {
-
-void cancel(IndexPair& e) { e = IndexPair{-1, -1}; }
-
-bool reversed(const IndexPair& j, const IndexPair& k) { return j.a == k.b && j.b == k.a; }
-
-// Every pair j < k of live entries, in order: a pair that is reversed (or, with
-// `sameDirectionToo`, equal) is cancelled, j as it stands after the first test.
-void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
-    const size_t count = edges.size();
-    for (size_t j = 0; j < count; ++j) {
-        for (size_t k = j + 1; k < count && edges[j].a >= 0; ++k) {
-            if (edges[k].a < 0) continue;
-            if (reversed(edges[j], edges[k]) ||
-                (sameDirectionToo && edges[j].a == edges[k].a && edges[j].b == edges[k].b)) {
-                cancel(edges[j]);
-                cancel(edges[k]);
-            }
-        }
-    }
-}
-
-void appendEdges(const IndexTriple& t, std::vector<IndexPair>& edges) {
-    edges.push_back({t.a, t.b});
-    edges.push_back({t.b, t.c});
-    edges.push_back({t.c, t.a});
-}
-
-}  // namespace
+#include "triangulate/edge_cancel.h"
+#include "triangulate/tri_edges.h"
 
 void appendSuperTriangle(std::vector<TriVertex>& vertices) {
     double minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
@@ -112,7 +85,7 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
                 ++k;
                 continue;
             }
-            appendEdges(triangles[k], edges);
+            appendTriangleEdges(triangles[k], edges);
             triangles[k] = triangles.back();
             circles[k] = circles.back();
             triangles.pop_back();
@@ -140,7 +113,7 @@ void SmallTriangulator::recover(size_t depth, int32_t nesting, IndexPair c) {
                 ++k;
                 continue;
             }
-            appendEdges(t, edges);
+            appendTriangleEdges(t, edges);
             triangles[k] = triangles.back();
             triangles.pop_back();
         }

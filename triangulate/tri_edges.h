@@ -20,6 +20,13 @@ inline IndexPair triangleEdge(const IndexTriple& t, int k) {
     return k == 0 ? IndexPair{t.a, t.b} : k == 1 ? IndexPair{t.b, t.c} : IndexPair{t.c, t.a};
 }
 
+// Appends the three directed edges of a triangle, in that order.
+inline void appendTriangleEdges(const IndexTriple& t, std::vector<IndexPair>& edges) {
+    edges.push_back({t.a, t.b});
+    edges.push_back({t.b, t.c});
+    edges.push_back({t.c, t.a});
+}
+
 inline bool containsDirected(const IndexTriple& t, int32_t from, int32_t to) {
     return (t.a == from && t.b == to) || (t.b == from && t.c == to) || (t.c == from && t.a == to);
 }

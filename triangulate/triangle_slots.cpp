@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "triangulate/tri_edges.h"
+
 TriangleSlots::TriangleSlots(std::vector<IndexTriple>& triangles) : list(triangles) {
     for (int32_t i = 0; i < int32_t(list.size()); ++i) {
         idAt.push_back(i);
@@ -42,9 +44,7 @@ void TriangleSlots::removeInScanOrder(const std::vector<int32_t>& ids,
     while (head < tail) {
         const int32_t k = doomed[head];
         const IndexTriple t = list[k];
-        edges.push_back({t.a, t.b});
-        edges.push_back({t.b, t.c});
-        edges.push_back({t.c, t.a});
+        appendTriangleEdges(t, edges);
         positionOf[idAt[k]] = -1;
         const int32_t last = int32_t(list.size()) - 1;
         if (k != last && doomed[tail - 1] == last) {
