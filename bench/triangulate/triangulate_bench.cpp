@@ -94,6 +94,33 @@ void BM_Cgal(benchmark::State& state) {
     state.counters["points"] = double(outline.size());
     state.counters["triangles"] = double(faces);
 }
+// Every point first, then the outline's edges: the order our construction works in, so the
+// constraints cross the Delaunay triangles of the whole point set.
+void BM_CgalPointsFirst(benchmark::State& state) {
+    using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+    using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
+    const std::vector<Point2d> outline = regionOutline(size_t(state.range(0)));
+    std::vector<Kernel::Point_2> points;
+    for (const Point2d& p : outline) points.emplace_back(p.x, p.y);
+    size_t faces = 0;
+    for (auto _ : state) {
+        Cdt cdt;
+        std::vector<Cdt::Vertex_handle> handles;
+        handles.reserve(points.size());
+        Cdt::Face_handle hint;
+        for (const auto& p : points) {
+            handles.push_back(cdt.insert(p, hint));
+            hint = handles.back()->face();
+        }
+        for (size_t i = 0; i < handles.size(); ++i)
+            cdt.insert_constraint(handles[i], handles[(i + 1) % handles.size()]);
+        faces = cdt.number_of_faces();
+        benchmark::DoNotOptimize(faces);
+    }
+    state.counters["points"] = double(outline.size());
+    state.counters["triangles"] = double(faces);
+}
+BENCHMARK(BM_CgalPointsFirst)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cgal)->Arg(50)->Arg(200)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 #endif
 
