@@ -2,28 +2,20 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kTolerance = 1e-10;
-
-double cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
-
-}  // namespace
-
 TriCircle circumcircleOf(Point2d a, Point2d b, Point2d c) {
     TriCircle circle;
-    if (std::fabs(a.y - b.y) < kTolerance && std::fabs(b.y - c.y) < kTolerance) {
+    if (std::fabs(a.y - b.y) < kTriTolerance && std::fabs(b.y - c.y) < kTriTolerance) {
         circle.flat = true;
         return circle;
     }
     // Bisectors of two sides, avoiding a horizontal side's vertical bisector as a slope.
-    if (std::fabs(b.y - a.y) < kTolerance) {
+    if (std::fabs(b.y - a.y) < kTriTolerance) {
         const double m = -(c.x - b.x) / (c.y - b.y);
         circle.cx = (a.x + b.x) * 0.5;
         circle.cy = (b.y + c.y) * 0.5 + (circle.cx - (b.x + c.x) * 0.5) * m;
     } else {
         const double m1 = -(b.x - a.x) / (b.y - a.y);
-        if (std::fabs(c.y - b.y) < kTolerance) {
+        if (std::fabs(c.y - b.y) < kTriTolerance) {
             circle.cx = (b.x + c.x) * 0.5;
             circle.cy = (a.y + b.y) * 0.5 + (circle.cx - (a.x + b.x) * 0.5) * m1;
         } else {
@@ -40,48 +32,6 @@ TriCircle circumcircleOf(Point2d a, Point2d b, Point2d c) {
     return circle;
 }
 
-bool insideCircle(Point2d p, const TriCircle& circle) {
-    if (circle.flat) return false;
-    const double d2 = (p.x - circle.cx) * (p.x - circle.cx) + (p.y - circle.cy) * (p.y - circle.cy);
-    return d2 <= circle.r2 + kTolerance;
-}
-
 bool inCircumcircle(Point2d p, Point2d a, Point2d b, Point2d c) {
     return insideCircle(p, circumcircleOf(a, b, c));
-}
-
-bool segmentsIntersect(Point2d p, Point2d q, Point2d r, Point2d s) {
-    const double px = p.x - r.x, py = p.y - r.y;
-    const double qx = q.x - r.x, qy = q.y - r.y;
-    const double sx = s.x - r.x, sy = s.y - r.y;
-    const double dP = cross(sx, sy, px, py);
-    const double dQ = cross(sx, sy, qx, qy);
-    if ((dP < 0 && dQ < 0) || (dP > 0 && dQ > 0)) return false;
-    const double den = (py - qy) * sx - (px - qx) * sy;
-    if (std::fabs(den) < kTolerance) {
-        // Parallel, and after the side test collinear: compare positions along r->s.
-        const double f = sx * sx + sy * sy;
-        const double tP = (px * sx + py * sy) / f;
-        const double tQ = (qx * sx + qy * sy) / f;
-        return (0 <= tP && tP <= 1) || (0 <= tQ && tQ <= 1) || (tQ < 0 && tP > 1) ||
-               (tP < 0 && tQ > 1);
-    }
-    const double t = (py * qx - px * qy) / den;
-    return 0 <= t && t <= 1;
-}
-
-bool segmentCrossesTriangle(const std::vector<TriVertex>& vertices, int32_t a, int32_t b,
-                            int32_t c, int32_t d, int32_t e) {
-    const auto isSide = [a, b](int32_t u, int32_t v) {
-        return (a == u && b == v) || (a == v && b == u);
-    };
-    if (isSide(c, d) || isSide(d, e) || isSide(e, c)) return false;
-    const Point2d A = pointOf(vertices[a]), B = pointOf(vertices[b]);
-    const Point2d C = pointOf(vertices[c]), D = pointOf(vertices[d]), E = pointOf(vertices[e]);
-    const auto touches = [a, b](int32_t corner) { return corner == a || corner == b; };
-    if (touches(c)) return segmentsIntersect(A, B, D, E);
-    if (touches(d)) return segmentsIntersect(A, B, E, C);
-    if (touches(e)) return segmentsIntersect(A, B, C, D);
-    return segmentsIntersect(A, B, C, D) || segmentsIntersect(A, B, D, E) ||
-           segmentsIntersect(A, B, E, C);
 }
