@@ -19,8 +19,13 @@ public:
 
 private:
     void mark(const std::vector<IndexTriple>& triangles, const std::vector<IndexPair>& constraints);
+    // The same marks by scanning every triangle: cheaper than an index for a handful.
+    void markByScan(const std::vector<IndexTriple>& triangles,
+                    const std::vector<IndexPair>& constraints);
 
     DirectedEdgeIndex edges;
+    std::vector<uint64_t> keys;   // per triangle: its three directed edges
+    std::vector<uint64_t> constraintKeys;  // per constraint: along, against
     std::vector<uint8_t> walled;  // per triangle: has a constraint side
     std::vector<int8_t> marks;    // per triangle
     std::vector<int32_t> stack;
