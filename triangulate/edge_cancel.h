@@ -6,6 +6,7 @@
 #include "engine/cut_engine.h"
 
 // The same cancelling by comparing every pair j < k in order: cheapest for a handful of edges.
+// Vertices must not be negative.
 void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo);
 
 // Keeps its lists between calls, so repeated cancelling allocates nothing.

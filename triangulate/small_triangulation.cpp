@@ -1,6 +1,7 @@
 #include "triangulate/small_triangulation.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "triangulate/edge_cancel.h"
 #include "triangulate/tri_edges.h"
@@ -69,35 +70,45 @@ void SmallTriangulator::run(size_t depth, int32_t nesting) {
 
 void SmallTriangulator::insertPoints(Level& level, int32_t n) {
     const std::vector<TriVertex>& v = level.vertices;
-    std::vector<IndexTriple>& triangles = level.triangles;
-    std::vector<TriCircle>& circles = level.circles;
+    std::vector<Circled>& circled = level.circled;
     std::vector<IndexPair>& edges = level.edges;
-    const auto circleOf = [&v](const IndexTriple& t) {
-        return circumcircleOf(pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c]));
+    const auto add = [&](const IndexTriple& t, bool tested) {
+        Circled c{t, 0.0, 0.0, 0.0};
+        if (tested) {
+            const TriCircle circle = circumcircleOf(pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c]));
+            c.cx = circle.cx;
+            c.cy = circle.cy;
+            c.limit = circle.flat ? -std::numeric_limits<double>::infinity()
+                                  : circle.r2 + kTriTolerance;
+        }
+        circled.push_back(c);
     };
-    circles.assign(1, circleOf(triangles[0]));
+    circled.clear();
+    add(level.triangles[0], n > 0);
     for (int32_t p = 0; p < n; ++p) {
-        const Point2d at = pointOf(v[p]);
+        const double x = v[p].x, y = v[p].y;
         edges.clear();
         size_t k = 0;
-        while (k < triangles.size()) {
-            if (!insideCircle(at, circles[k])) {
+        while (k < circled.size()) {
+            const Circled& c = circled[k];
+            if (!((x - c.cx) * (x - c.cx) + (y - c.cy) * (y - c.cy) <= c.limit)) {
                 ++k;
                 continue;
             }
-            appendTriangleEdges(triangles[k], edges);
-            triangles[k] = triangles.back();
-            circles[k] = circles.back();
-            triangles.pop_back();
-            circles.pop_back();
+            appendTriangleEdges(c.triangle, edges);
+            circled[k] = circled.back();
+            circled.pop_back();
         }
         cancelPairsByScan(edges, false);
+        // The last point's triangles are never tested: no circles for them.
+        const bool tested = p + 1 < n;
         for (const IndexPair& e : edges) {
             if (e.a < 0 || e.b < 0) continue;
-            triangles.push_back({e.a, e.b, p});
-            circles.push_back(circleOf(triangles.back()));
+            add({e.a, e.b, p}, tested);
         }
     }
+    level.triangles.clear();
+    for (const Circled& c : circled) level.triangles.push_back(c.triangle);
 }
 
 void SmallTriangulator::recover(size_t depth, int32_t nesting, IndexPair c) {

@@ -38,12 +38,21 @@ public:
                std::vector<IndexTriple>& triangles, int32_t nesting);
 
 private:
+    // A triangle during insertion with its circumcircle, tested as d² <= limit: the in-circle
+    // test's bound (r² + tolerance), or -infinity where that test says never.
+    struct Circled {
+        IndexTriple triangle;
+        double cx;
+        double cy;
+        double limit;
+    };
+
     // Buffers of one recursion level; a nested cavity uses the next level.
     struct Level {
         std::vector<TriVertex> vertices;
         std::vector<IndexPair> constraints;
         std::vector<IndexTriple> triangles;
-        std::vector<TriCircle> circles;  // per triangle during insertion
+        std::vector<Circled> circled;  // the triangles during insertion
         std::vector<IndexPair> edges;
         std::vector<uint8_t> cavity;  // per vertex
         std::vector<TriVertex> side;

@@ -9,6 +9,7 @@
 #include "reference_triangulation.h"
 #include "triangle_print.h"
 #include "triangulate/constrained_delaunay.h"
+#include "triangulate/edge_cancel.h"
 
 namespace {
 
@@ -134,6 +135,30 @@ TEST(TriangulationProperty, ExteriorRemovalMatchesPlainScans) {
         removeExteriorTriangles(fast, constraints);
         referenceRemoveExteriorTriangles(triangles, constraints);
         ASSERT_EQ(fast, triangles);
+    }
+}
+
+TEST(TriangulationProperty, EdgeCancellingMatchesPairScans) {
+    // Edges over few vertices: repeated, reversed and repeated-reversed entries of every kind.
+    const uint64_t base = 15000;
+    EdgeCanceller canceller;  // kept between lists, as the triangulator keeps it
+    for (uint64_t seed = base; seed < base + 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ShapeRandom random(seed);
+        const int32_t vertices = 2 + int32_t(random() % 5) + (seed % 7 == 0 ? 60 : 0);
+        const auto vertex = [&] { return int32_t(random() % uint64_t(vertices)); };
+        std::vector<IndexPair> edges(random() % 30);
+        for (IndexPair& e : edges) e = {vertex(), vertex()};
+        for (const bool sameDirectionToo : {false, true}) {
+            std::vector<IndexPair> expected = edges;
+            referenceCancelPairs(expected, sameDirectionToo);
+            std::vector<IndexPair> scanned = edges;
+            cancelPairsByScan(scanned, sameDirectionToo);
+            std::vector<IndexPair> grouped = edges;
+            canceller.cancelPairs(grouped, sameDirectionToo);
+            ASSERT_EQ(scanned, expected) << "by scan, same direction too: " << sameDirectionToo;
+            ASSERT_EQ(grouped, expected) << "grouped, same direction too: " << sameDirectionToo;
+        }
     }
 }
 

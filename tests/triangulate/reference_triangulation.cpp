@@ -87,14 +87,7 @@ struct Reference {
         scanRemove(triangles, edges, [&](const IndexTriple& t) {
             return inCircumcircle(at(v), at(t.a), at(t.b), at(t.c));
         });
-        for (size_t j = 0; j < edges.size(); ++j) {
-            for (size_t k = j + 1; k < edges.size(); ++k) {
-                if (reversed(edges[j], edges[k])) {
-                    cancel(edges[j]);
-                    cancel(edges[k]);
-                }
-            }
-        }
+        referenceCancelPairs(edges, false);
         for (const IndexPair& e : edges) {
             if (e.a >= 0 && e.b >= 0) triangles.push_back({e.a, e.b, v});
         }
@@ -106,18 +99,7 @@ struct Reference {
             return segmentCrossesTriangle(vertices, c.a, c.b, t.a, t.b, t.c);
         });
         if (edges.empty()) return;
-        for (size_t j = 0; j < edges.size(); ++j) {
-            for (size_t k = j + 1; k < edges.size(); ++k) {
-                if (reversed(edges[j], edges[k])) {
-                    cancel(edges[j]);
-                    cancel(edges[k]);
-                }
-                if (edges[j].a == edges[k].a && edges[j].b == edges[k].b) {
-                    cancel(edges[j]);
-                    cancel(edges[k]);
-                }
-            }
-        }
+        referenceCancelPairs(edges, true);
         std::vector<char> cavity(vertices.size(), 0);
         size_t k = 0;
         while (k < edges.size()) {
@@ -159,6 +141,21 @@ struct Reference {
 };
 
 }  // namespace
+
+void referenceCancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    for (size_t j = 0; j < edges.size(); ++j) {
+        for (size_t k = j + 1; k < edges.size(); ++k) {
+            if (reversed(edges[j], edges[k])) {
+                cancel(edges[j]);
+                cancel(edges[k]);
+            }
+            if (sameDirectionToo && edges[j].a == edges[k].a && edges[j].b == edges[k].b) {
+                cancel(edges[j]);
+                cancel(edges[k]);
+            }
+        }
+    }
+}
 
 std::vector<IndexTriple> referenceTriangulation(const std::vector<Point2d>& points,
                                                 const std::vector<IndexPair>& edges) {

@@ -12,5 +12,9 @@ std::vector<IndexTriple> referenceTriangulation(const std::vector<Point2d>& poin
 std::vector<IndexTriple> nestedTriangulation(const std::vector<Point2d>& points,
                                              const std::vector<IndexPair>& edges, int depth);
 
+// Cancels both entries of every pair j < k, in order, where k is j reversed (or, with
+// `sameDirectionToo`, equal to j as it now stands); cancelled entries become (-1, -1).
+void referenceCancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo);
+
 void referenceRemoveExteriorTriangles(std::vector<IndexTriple>& triangles,
                                       const std::vector<IndexPair>& constraints);
