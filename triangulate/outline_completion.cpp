@@ -175,8 +175,9 @@ private:
 // The outline as a ring that loses one corner per clipped ear.
 class EarClipper {
 public:
-    EarClipper(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle)
-        : points(points), cycle(cycle), grid(ringCorners(points, cycle)) {
+    EarClipper(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
+               EarSearch search)
+        : points(points), cycle(cycle), search(search), grid(ringCorners(points, cycle)) {
         const int32_t m = int32_t(cycle.size());
         for (int32_t i = 0; i < m; ++i) {
             prev.push_back((i + m - 1) % m);
@@ -255,6 +256,12 @@ private:
             return orientationSign(u, v, p) <= 0 && orientationSign(v, w, p) <= 0 &&
                    orientationSign(w, u, p) <= 0;
         };
+        if (search == EarSearch::plainScan) {
+            for (size_t k = 0; k < cycle.size(); ++k) {
+                if (!removed[k] && blocks(at(int32_t(k)))) return false;
+            }
+            return true;
+        }
         // A corner tested again after its neighbour was clipped is often blocked by the same
         // corner as before.
         int32_t& last = blocker[size_t(i)];
@@ -269,6 +276,7 @@ private:
 
     const std::vector<Point2d>& points;
     const std::vector<int32_t>& cycle;
+    const EarSearch search;
     CornerGrid grid;
     std::vector<int32_t> prev;
     std::vector<int32_t> next;
@@ -359,9 +367,9 @@ bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>
 }
 
 bool clipOutlineEars(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
-                     std::vector<IndexTriple>& triangles) {
+                     std::vector<IndexTriple>& triangles, EarSearch search) {
     if (cycle.size() < 3) return false;
-    EarClipper clipper(points, cycle);
+    EarClipper clipper(points, cycle, search);
     return clipper.run(triangles);
 }
 

@@ -25,10 +25,14 @@ const char* tilingFault(const std::vector<Point2d>& points, const std::vector<in
 bool tilesOutline(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
                   const std::vector<IndexTriple>& triangles);
 
+// How ear clipping finds the corners inside a candidate ear: through a grid of the corners
+// left, or by testing each of them (the plain definition, which the tests compare against).
+enum class EarSearch { grid, plainScan };
+
 // Ear clipping with exact orientation tests; collinear runs and points touching at a corner are
 // fine. Returns false (and leaves `triangles` partial) when the outline is not simple.
 bool clipOutlineEars(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
-                     std::vector<IndexTriple>& triangles);
+                     std::vector<IndexTriple>& triangles, EarSearch search = EarSearch::grid);
 
 // When the edges are one clockwise cycle through all points: all points collinear give no
 // triangles, and triangles that do not tile the outline are replaced by its ear clipping.

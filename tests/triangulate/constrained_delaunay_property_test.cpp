@@ -184,4 +184,75 @@ TEST(TriangulationProperty, CoCircularPointsAndCombsChangeNoResult) {
     }
 }
 
+// The outline and its copy turned half a round about its corner furthest along (1, 0.001): two
+// clockwise lobes that touch at that corner only, the corner appearing twice in the ring.
+std::vector<Point2d> touchingCopy(const std::vector<Point2d>& outline) {
+    const auto along = [](Point2d p) { return p.x + 0.001 * p.y; };
+    size_t tip = 0;
+    for (size_t k = 1; k < outline.size(); ++k) {
+        if (along(outline[k]) > along(outline[tip])) tip = k;
+    }
+    const Point2d c = outline[tip];
+    std::vector<Point2d> joined(outline.begin(), outline.begin() + long(tip) + 1);
+    for (size_t k = 1; k <= outline.size(); ++k) {
+        const Point2d p = outline[(tip + k) % outline.size()];
+        joined.push_back({2 * c.x - p.x, 2 * c.y - p.y});
+    }
+    joined.insert(joined.end(), outline.begin() + long(tip) + 1, outline.end());
+    return joined;
+}
+
+// The ear clipper's grid (cells shaped like the outline's edges, searches that stop at the first
+// blocking corner) must find what testing every corner finds: the same triangles in the same
+// order. Shapes also turned a quarter (tall cells instead of wide), small or large and far from
+// the origin, as combs and circles, and with points that appear twice in the ring: touching a
+// copy of themselves at a corner, or repeated (an edge of length zero). Clipping stops part way
+// on those last two, as it always has; the part must still be the same.
+TEST(TriangulationProperty, EarClippingGridChangesNoResult) {
+    const struct {
+        const char* name;
+        double scale;
+        bool turned;
+        bool touching;
+        bool repeated;
+    } variants[] = {
+        {"as drawn", 1, false, false, false},
+        {"turned", 1, true, false, false},
+        {"a thousandth, far away", 1e-3, false, false, false},
+        {"ten thousand, far away, turned", 1e4, true, false, false},
+        {"touching a copy at a corner", 1, false, true, false},
+        {"every fifth point repeated", 1, false, false, true},
+    };
+    std::vector<Shape> shapes = {{"comb", combOutline(20, 25, 0.001)},
+                                 {"circle", circleOutline(300, {0.3, 0.7}, 0.5)}};
+    for (uint64_t seed = 15000; seed < 15060; ++seed) {
+        Shape shape = randomShape(seed, 400);
+        shape.kind = describe(seed, shape);
+        shapes.push_back(shape);
+    }
+    for (const auto& variant : variants) {
+        for (const Shape& shape : shapes) {
+            std::vector<Point2d> outline;
+            for (size_t k = 0; k < shape.outline.size(); ++k) {
+                const Point2d p = shape.outline[k];
+                const Point2d q = variant.turned ? Point2d{p.y, p.x} : p;
+                outline.push_back({(q.x + 3) * variant.scale, (q.y - 7) * variant.scale});
+                if (variant.repeated && k % 5 == 0) outline.push_back(outline.back());
+            }
+            if (variant.turned) makeClockwise(outline);
+            if (variant.touching) outline = touchingCopy(outline);
+            SCOPED_TRACE(std::string(variant.name) + ", " + shape.kind);
+            std::vector<int32_t> cycle(outline.size());
+            for (size_t k = 0; k < cycle.size(); ++k) cycle[k] = int32_t(k);
+            Triangles byGrid, byScan;
+            const bool gridDone = clipOutlineEars(outline, cycle, byGrid);
+            ASSERT_EQ(clipOutlineEars(outline, cycle, byScan, EarSearch::plainScan), gridDone);
+            ASSERT_EQ(byGrid, byScan);
+            if (gridDone) {
+                ASSERT_EQ(outlineTilingFault(outline, byGrid), "");
+            }
+        }
+    }
+}
+
 }  // namespace
