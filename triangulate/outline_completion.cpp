@@ -177,7 +177,7 @@ class EarClipper {
 public:
     EarClipper(const std::vector<Point2d>& points, const std::vector<int32_t>& cycle,
                EarSearch search)
-        : points(points), cycle(cycle), search(search), grid(ringCorners(points, cycle)) {
+        : cycle(cycle), corners(ringCorners(points, cycle)), search(search), grid(corners) {
         const int32_t m = int32_t(cycle.size());
         for (int32_t i = 0; i < m; ++i) {
             prev.push_back((i + m - 1) % m);
@@ -189,6 +189,7 @@ public:
     }
 
     bool run(std::vector<IndexTriple>& triangles) {
+        triangles.reserve(triangles.size() + remaining - 2);
         // Ears whose area is nonzero in plain doubles too come first; a corner that is convex
         // only in exact arithmetic is clipped one at a time, when nothing else is left.
         while (remaining > 3) {
@@ -210,7 +211,7 @@ private:
         return corners;
     }
 
-    Point2d at(int32_t i) const { return points[cycle[i]]; }
+    Point2d at(int32_t i) const { return corners[size_t(i)]; }
 
     // Tests every corner in ring order; after a clip, its two neighbours are tested again at
     // once, since only their triangles changed. A clip can also unblock a corner further away,
@@ -274,8 +275,8 @@ private:
         });
     }
 
-    const std::vector<Point2d>& points;
     const std::vector<int32_t>& cycle;
+    const std::vector<Point2d> corners;  // the points in ring order
     const EarSearch search;
     CornerGrid grid;
     std::vector<int32_t> prev;
