@@ -41,6 +41,43 @@ void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
 }
 
 void EdgeCanceller::cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    if (edges.size() <= kMaskBits) {
+        cancelByMasks(edges, sameDirectionToo);
+    } else {
+        cancelByChains(edges, sameDirectionToo);
+    }
+}
+
+// A partner shares the lower vertex, so its bucket too; other edges that share the bucket are
+// told apart by comparing. Positions ascend with the bits, so the first partner is the lowest.
+// An entry left live after its turn pairs with no later one (it would have found it), so each
+// turn looks only at the entries after it.
+void EdgeCanceller::cancelByMasks(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    const size_t count = edges.size();
+    uint8_t bucketOf[kMaskBits];
+    for (size_t j = 0; j < count; ++j) {
+        bucketOf[j] = uint8_t(size_t(std::min(edges[j].a, edges[j].b)) % kBuckets);
+        buckets[bucketOf[j]] |= uint64_t(1) << j;
+    }
+    uint64_t pending = count == kMaskBits ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+    for (size_t j = 0; j < count; ++j) {
+        const uint64_t self = uint64_t(1) << j;
+        if (!(pending & self)) continue;
+        pending &= ~self;
+        for (uint64_t candidates = buckets[bucketOf[j]] & pending; candidates != 0;
+             candidates &= candidates - 1) {
+            const size_t k = size_t(__builtin_ctzll(candidates));
+            if (!pairs(edges[j], edges[k], sameDirectionToo)) continue;
+            cancel(edges[j]);
+            cancel(edges[k]);
+            pending &= ~(uint64_t(1) << k);
+            break;
+        }
+    }
+    for (size_t j = 0; j < count; ++j) buckets[bucketOf[j]] = 0;
+}
+
+void EdgeCanceller::cancelByChains(std::vector<IndexPair>& edges, bool sameDirectionToo) {
     const int32_t count = int32_t(edges.size());
     next.resize(size_t(count));
     groupOf.resize(size_t(count));

@@ -1,5 +1,6 @@
 #pragma once
 // Cancelling the inner edges of a set of removed triangles, leaving the hole's boundary.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,16 @@ public:
     void cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo);
 
 private:
-    // Entries are grouped by their lower vertex, where any partner of theirs is too.
+    static constexpr size_t kMaskBits = 64;  // entries up to this many: one bit per entry
+    static constexpr size_t kBuckets = 64;
+
+    // Entries are grouped by their lower vertex, where any partner of theirs is too: in a few
+    // buckets as bit masks of their positions when they are few, else in chains per vertex.
+    void cancelByMasks(std::vector<IndexPair>& edges, bool sameDirectionToo);
+    void cancelByChains(std::vector<IndexPair>& edges, bool sameDirectionToo);
+
+    uint64_t buckets[kBuckets] = {};  // positions of the entries whose lower vertex falls here
+
     std::vector<int32_t> firstOf;  // per vertex: first entry of its group, -1 between calls
     std::vector<int32_t> next;     // per entry: the next entry of its group, ascending
     std::vector<int32_t> groupOf;  // per entry: its lower vertex

@@ -139,7 +139,8 @@ TEST(TriangulationProperty, ExteriorRemovalMatchesPlainScans) {
 }
 
 TEST(TriangulationProperty, EdgeCancellingMatchesPairScans) {
-    // Edges over few vertices: repeated, reversed and repeated-reversed entries of every kind.
+    // Edges over few vertices: repeated, reversed and repeated-reversed entries of every kind;
+    // short lists and long ones, vertices that share the cancellers' buckets and ones that don't.
     const uint64_t base = 15000;
     EdgeCanceller canceller;  // kept between lists, as the triangulator keeps it
     for (uint64_t seed = base; seed < base + 400; ++seed) {
@@ -147,7 +148,7 @@ TEST(TriangulationProperty, EdgeCancellingMatchesPairScans) {
         ShapeRandom random(seed);
         const int32_t vertices = 2 + int32_t(random() % 5) + (seed % 7 == 0 ? 60 : 0);
         const auto vertex = [&] { return int32_t(random() % uint64_t(vertices)); };
-        std::vector<IndexPair> edges(random() % 30);
+        std::vector<IndexPair> edges(random() % (seed % 5 == 0 ? 130 : 30));
         for (IndexPair& e : edges) e = {vertex(), vertex()};
         for (const bool sameDirectionToo : {false, true}) {
             std::vector<IndexPair> expected = edges;
