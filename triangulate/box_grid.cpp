@@ -30,18 +30,6 @@ BoxGrid::BoxGrid(double minX, double minY, double maxX, double maxY, size_t cell
     maxCellsPerItem = std::max(4L, std::min(kMaxCellsPerItem, long(heads.size()) / kMaxGridShare));
 }
 
-void BoxGrid::addToCell(size_t cell, int32_t id) {
-    int32_t at = freeEntries;
-    if (at >= 0) {
-        freeEntries = pool[at].next;
-        pool[at] = {id, heads[cell]};
-    } else {
-        at = int32_t(pool.size());
-        pool.push_back({id, heads[cell]});
-    }
-    heads[cell] = at;
-}
-
 void BoxGrid::insert(int32_t id, double x0, double y0, double x1, double y1) {
     if (!insertIfNarrow(id, x0, y0, x1, y1)) wide.push_back(id);
 }

@@ -61,7 +61,17 @@ private:
         int32_t next;
     };
 
-    void addToCell(size_t cell, int32_t id);
+    void addToCell(size_t cell, int32_t id) {
+        int32_t at = freeEntries;
+        if (at >= 0) {
+            freeEntries = pool[size_t(at)].next;
+        } else {
+            at = int32_t(pool.size());
+            pool.emplace_back();
+        }
+        pool[size_t(at)] = {id, heads[cell]};
+        heads[cell] = at;
+    }
 
     template <class Alive, class Visit>
     void sweep(size_t cell, const Alive& alive, const Visit& visit) {
