@@ -20,17 +20,13 @@ bool holdsKey(const uint64_t* keys, uint64_t key) {
 
 }  // namespace
 
-// Marks come out the same as with full scans: a triangle with a constraint side takes its mark
-// from the first constraint it holds, and the flood reaches the same closure in any order.
+// Marks come out the same as with full scans of every constraint in turn: a triangle with a
+// constraint side takes its mark from the first constraint it holds, in either direction; the
+// flood then enters only triangles still undecided, which are exactly those without a constraint
+// side, and reaches the same closure in any order. Here the edge index finds the triangles.
 void ExteriorRemover::mark(const std::vector<IndexTriple>& triangles,
                            const std::vector<IndexPair>& constraints) {
     edges.rebuild(triangles);
-    walled.assign(triangles.size(), 0);
-    const auto flag = [this](int32_t i) { walled[i] = 1; };
-    for (const IndexPair& c : constraints) {
-        edges.forEach(c.a, c.b, flag);
-        edges.forEach(c.b, c.a, flag);
-    }
     marks.assign(triangles.size(), kUndecided);
     stack.clear();
     for (const IndexPair& c : constraints) {
@@ -42,24 +38,22 @@ void ExteriorRemover::mark(const std::vector<IndexTriple>& triangles,
             marks[i] = kOutside;
             stack.push_back(i);
         });
-        while (!stack.empty()) {
-            const IndexTriple g = triangles[stack.back()];
-            stack.pop_back();
-            for (int k = 0; k < 3; ++k) {
-                const IndexPair e = triangleEdge(g, k);
-                edges.forEach(e.b, e.a, [&](int32_t d) {
-                    if (marks[d] != kUndecided || walled[d]) return;
-                    marks[d] = kOutside;
-                    stack.push_back(d);
-                });
-            }
+    }
+    while (!stack.empty()) {
+        const IndexTriple g = triangles[size_t(stack.back())];
+        stack.pop_back();
+        for (int k = 0; k < 3; ++k) {
+            const IndexPair e = triangleEdge(g, k);
+            edges.forEach(e.b, e.a, [&](int32_t d) {
+                if (marks[d] != kUndecided) return;
+                marks[d] = kOutside;
+                stack.push_back(d);
+            });
         }
     }
 }
 
-// A triangle with a constraint side takes its mark from the first constraint it holds, in
-// either direction; the flood then enters only triangles still undecided, which are exactly
-// those without a constraint side, and reaches the same closure in any order.
+// The same marks, the same way, with scans instead of the index.
 void ExteriorRemover::markByScan(const std::vector<IndexTriple>& triangles,
                                  const std::vector<IndexPair>& constraints) {
     const size_t count = triangles.size();

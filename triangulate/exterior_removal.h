@@ -26,7 +26,6 @@ private:
     DirectedEdgeIndex edges;
     std::vector<uint64_t> keys;   // per triangle: its three directed edges
     std::vector<uint64_t> constraintKeys;  // per constraint: along, against
-    std::vector<uint8_t> walled;  // per triangle: has a constraint side
     std::vector<int8_t> marks;    // per triangle
     std::vector<int32_t> stack;
 };
