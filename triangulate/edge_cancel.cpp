@@ -1,7 +1,6 @@
 #include "triangulate/edge_cancel.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -11,34 +10,7 @@ bool pairs(const IndexPair& j, const IndexPair& k, bool sameDirectionToo) {
     return (j.a == k.b && j.b == k.a) || (sameDirectionToo && j.a == k.a && j.b == k.b);
 }
 
-// An edge as one number, and the same number with its ends swapped. Cancelled entries (-1, -1)
-// never equal a live edge's number, since vertices are not negative.
-uint64_t packed(const IndexPair& e) {
-    uint64_t key;
-    std::memcpy(&key, &e, sizeof key);
-    return key;
-}
-
-uint64_t swapped(uint64_t key) { return (key << 32) | (key >> 32); }
-
 }  // namespace
-
-void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
-    static_assert(sizeof(IndexPair) == sizeof(uint64_t), "an edge packs into one number");
-    const size_t count = edges.size();
-    for (size_t j = 0; j < count; ++j) {
-        if (edges[j].a < 0) continue;
-        const uint64_t same = packed(edges[j]);
-        const uint64_t reversed = swapped(same);
-        for (size_t k = j + 1; k < count; ++k) {
-            const uint64_t key = packed(edges[k]);
-            if (key != reversed && !(sameDirectionToo && key == same)) continue;
-            cancel(edges[j]);
-            cancel(edges[k]);
-            break;
-        }
-    }
-}
 
 void EdgeCanceller::cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo) {
     if (edges.size() <= kMaskBits) {

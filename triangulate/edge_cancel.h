@@ -2,13 +2,37 @@
 // Cancelling the inner edges of a set of removed triangles, leaving the hole's boundary.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/cut_engine.h"
 
-// The same cancelling by comparing every pair j < k in order: cheapest for a handful of edges.
-// Vertices must not be negative.
-void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo);
+// An edge as one number. Cancelled entries (-1, -1) never equal a live edge's number, since
+// vertices are not negative.
+inline uint64_t packedEdge(const IndexPair& e) {
+    static_assert(sizeof(IndexPair) == sizeof(uint64_t), "an edge packs into one number");
+    uint64_t key;
+    std::memcpy(&key, &e, sizeof key);
+    return key;
+}
+
+// The same cancelling by comparing every pair j < k in order: cheapest for a handful of edges,
+// and defined here to be inlined into the small cavities' loops. Vertices must not be negative.
+inline void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    const size_t count = edges.size();
+    for (size_t j = 0; j < count; ++j) {
+        if (edges[j].a < 0) continue;
+        const uint64_t same = packedEdge(edges[j]);
+        const uint64_t reversed = (same << 32) | (same >> 32);
+        for (size_t k = j + 1; k < count; ++k) {
+            const uint64_t key = packedEdge(edges[k]);
+            if (key != reversed && !(sameDirectionToo && key == same)) continue;
+            edges[j] = IndexPair{-1, -1};
+            edges[k] = IndexPair{-1, -1};
+            break;
+        }
+    }
+}
 
 // Keeps its lists between calls, so repeated cancelling allocates nothing.
 class EdgeCanceller {

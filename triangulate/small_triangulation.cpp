@@ -35,6 +35,29 @@ void removeSuperTriangle(std::vector<IndexTriple>& triangles, int32_t n) {
     }
 }
 
+namespace {
+
+// Removes the triangles that the constraint crosses, in scan order, and lists their edges. Run
+// for every sub-constraint of every small cavity: the crossing test is inlined here.
+__attribute__((flatten)) void removeCrossed(const std::vector<TriVertex>& vertices, IndexPair c,
+                                            std::vector<IndexTriple>& triangles,
+                                            std::vector<IndexPair>& edges) {
+    edges.clear();
+    size_t k = 0;
+    while (k < triangles.size()) {
+        const IndexTriple& t = triangles[k];
+        if (!segmentCrossesTriangle(vertices, c.a, c.b, t.a, t.b, t.c)) {
+            ++k;
+            continue;
+        }
+        appendTriangleEdges(t, edges);
+        triangles[k] = triangles.back();
+        triangles.pop_back();
+    }
+}
+
+}  // namespace
+
 void SmallTriangulator::build(const std::vector<Point2d>& points,
                               const std::vector<IndexPair>& constraints,
                               std::vector<IndexTriple>& triangles, int32_t nesting) {
@@ -88,17 +111,19 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
     for (int32_t p = 0; p < n; ++p) {
         const double x = v[p].x, y = v[p].y;
         edges.clear();
+        Circled* const list = circled.data();
+        size_t count = circled.size();
         size_t k = 0;
-        while (k < circled.size()) {
-            const Circled& c = circled[k];
+        while (k < count) {
+            const Circled& c = list[k];
             if (!((x - c.cx) * (x - c.cx) + (y - c.cy) * (y - c.cy) <= c.limit)) {
                 ++k;
                 continue;
             }
             appendTriangleEdges(c.triangle, edges);
-            circled[k] = circled.back();
-            circled.pop_back();
+            list[k] = list[--count];
         }
+        circled.resize(count);
         cancelPairsByScan(edges, false);
         // The last point's triangles are never tested: no circles for them.
         const bool tested = p + 1 < n;
@@ -116,22 +141,11 @@ void SmallTriangulator::recover(size_t depth, int32_t nesting, IndexPair c) {
         Level& level = levels[depth];
         std::vector<IndexTriple>& triangles = level.triangles;
         std::vector<IndexPair>& edges = level.edges;
-        edges.clear();
-        size_t k = 0;
-        while (k < triangles.size()) {
-            const IndexTriple& t = triangles[k];
-            if (!segmentCrossesTriangle(level.vertices, c.a, c.b, t.a, t.b, t.c)) {
-                ++k;
-                continue;
-            }
-            appendTriangleEdges(t, edges);
-            triangles[k] = triangles.back();
-            triangles.pop_back();
-        }
+        removeCrossed(level.vertices, c, triangles, edges);
         if (edges.empty()) return;
         cancelPairsByScan(edges, true);
         level.cavity.assign(level.vertices.size(), 0);
-        k = 0;
+        size_t k = 0;
         while (k < edges.size()) {
             if (edges[k].a < 0) {
                 edges[k] = edges.back();
