@@ -18,8 +18,7 @@ inline uint64_t packedEdge(const IndexPair& e) {
 
 // The same cancelling by comparing every pair j < k in order: cheapest for a handful of edges,
 // and defined here to be inlined into the small cavities' loops. Vertices must not be negative.
-inline void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
-    const size_t count = edges.size();
+inline void cancelPairsByScan(IndexPair* edges, size_t count, bool sameDirectionToo) {
     for (size_t j = 0; j < count; ++j) {
         if (edges[j].a < 0) continue;
         const uint64_t same = packedEdge(edges[j]);
@@ -32,6 +31,10 @@ inline void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionT
             break;
         }
     }
+}
+
+inline void cancelPairsByScan(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    cancelPairsByScan(edges.data(), edges.size(), sameDirectionToo);
 }
 
 // Keeps its lists between calls, so repeated cancelling allocates nothing.

@@ -94,7 +94,7 @@ void SmallTriangulator::run(size_t depth, int32_t nesting) {
 void SmallTriangulator::insertPoints(Level& level, int32_t n) {
     const std::vector<TriVertex>& v = level.vertices;
     std::vector<Circled>& circled = level.circled;
-    std::vector<IndexPair>& edges = level.edges;
+    std::vector<IndexPair>& holeRoom = level.hole;
     const auto add = [&](const IndexTriple& t, bool tested) {
         Circled c{t, 0.0, 0.0, 0.0};
         if (tested) {
@@ -110,9 +110,12 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
     add(level.triangles[0], n > 0);
     for (int32_t p = 0; p < n; ++p) {
         const double x = v[p].x, y = v[p].y;
-        edges.clear();
         Circled* const list = circled.data();
         size_t count = circled.size();
+        // Room for the edges of every triangle, so they are written without checks.
+        if (holeRoom.size() < 3 * count) holeRoom.resize(3 * count);
+        IndexPair* const hole = holeRoom.data();
+        size_t holeEdges = 0;
         size_t k = 0;
         while (k < count) {
             const Circled& c = list[k];
@@ -120,16 +123,16 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
                 ++k;
                 continue;
             }
-            appendTriangleEdges(c.triangle, edges);
+            for (int side = 0; side < 3; ++side) hole[holeEdges++] = triangleEdge(c.triangle, side);
             list[k] = list[--count];
         }
         circled.resize(count);
-        cancelPairsByScan(edges, false);
+        cancelPairsByScan(hole, holeEdges, false);
         // The last point's triangles are never tested: no circles for them.
         const bool tested = p + 1 < n;
-        for (const IndexPair& e : edges) {
-            if (e.a < 0 || e.b < 0) continue;
-            add({e.a, e.b, p}, tested);
+        for (size_t e = 0; e < holeEdges; ++e) {
+            if (hole[e].a < 0 || hole[e].b < 0) continue;
+            add({hole[e].a, hole[e].b, p}, tested);
         }
     }
     level.triangles.clear();

@@ -53,7 +53,8 @@ private:
         std::vector<IndexPair> constraints;
         std::vector<IndexTriple> triangles;
         std::vector<Circled> circled;  // the triangles during insertion
-        std::vector<IndexPair> edges;
+        std::vector<IndexPair> edges;  // a crossed cavity's boundary
+        std::vector<IndexPair> hole;   // room for an insertion's edges; only grows
         std::vector<uint8_t> cavity;  // per vertex
         std::vector<TriVertex> side;
         std::vector<int32_t> positionMap;
