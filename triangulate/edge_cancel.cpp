@@ -20,15 +20,15 @@ void EdgeCanceller::cancelPairs(std::vector<IndexPair>& edges, bool sameDirectio
     }
 }
 
-// A partner shares the lower vertex, so its bucket too; other edges that share the bucket are
-// told apart by comparing. Positions ascend with the bits, so the first partner is the lowest.
+// A partner has the same two ends, so the same bucket (from their exclusive or); other edges that
+// share the bucket are told apart by comparing. Positions ascend with the bits, so the first partner is the lowest.
 // An entry left live after its turn pairs with no later one (it would have found it), so each
 // turn looks only at the entries after it.
 void EdgeCanceller::cancelByMasks(std::vector<IndexPair>& edges, bool sameDirectionToo) {
     const size_t count = edges.size();
     uint8_t bucketOf[kMaskBits];
     for (size_t j = 0; j < count; ++j) {
-        bucketOf[j] = uint8_t(size_t(std::min(edges[j].a, edges[j].b)) % kBuckets);
+        bucketOf[j] = uint8_t(uint32_t(edges[j].a ^ edges[j].b) % kBuckets);
         buckets[bucketOf[j]] |= uint64_t(1) << j;
     }
     uint64_t pending = count == kMaskBits ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
