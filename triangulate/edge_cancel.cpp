@@ -21,9 +21,9 @@ void EdgeCanceller::cancelPairs(std::vector<IndexPair>& edges, bool sameDirectio
 }
 
 // A partner has the same two ends, so the same bucket (from their exclusive or); other edges that
-// share the bucket are told apart by comparing. Positions ascend with the bits, so the first partner is the lowest.
-// An entry left live after its turn pairs with no later one (it would have found it), so each
-// turn looks only at the entries after it.
+// share the bucket are told apart by comparing. Positions ascend with the bits, so the first
+// partner is the lowest. An entry left live after its turn pairs with no later one (it would have
+// found it), so each turn looks only at the entries still pending after it.
 void EdgeCanceller::cancelByMasks(std::vector<IndexPair>& edges, bool sameDirectionToo) {
     const size_t count = edges.size();
     uint8_t bucketOf[kMaskBits];
@@ -32,10 +32,9 @@ void EdgeCanceller::cancelByMasks(std::vector<IndexPair>& edges, bool sameDirect
         buckets[bucketOf[j]] |= uint64_t(1) << j;
     }
     uint64_t pending = count == kMaskBits ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
-    for (size_t j = 0; j < count; ++j) {
-        const uint64_t self = uint64_t(1) << j;
-        if (!(pending & self)) continue;
-        pending &= ~self;
+    while (pending != 0) {
+        const size_t j = size_t(__builtin_ctzll(pending));
+        pending &= pending - 1;
         for (uint64_t candidates = buckets[bucketOf[j]] & pending; candidates != 0;
              candidates &= candidates - 1) {
             const size_t k = size_t(__builtin_ctzll(candidates));
