@@ -88,6 +88,19 @@ bool overlap(const Bounds& u, const Bounds& w) {
     return !(u.maxX < w.minX || w.maxX < u.minX || u.maxY < w.minY || w.maxY < u.minY);
 }
 
+// Keeps the candidates that constraint c crosses. The crossing test runs for every candidate of
+// every constraint: flattened into this loop, with nothing of its arithmetic changed.
+__attribute__((flatten)) void keepCrossed(const std::vector<TriVertex>& vertices,
+                                          const TriangleSlots& slots, IndexPair c,
+                                          std::vector<int32_t>& ids) {
+    size_t kept = 0;
+    for (const int32_t id : ids) {
+        const IndexTriple& t = slots.triangle(id);
+        if (segmentCrossesTriangle(vertices, c.a, c.b, t.a, t.b, t.c)) ids[kept++] = id;
+    }
+    ids.resize(kept);
+}
+
 }  // namespace
 
 ConstrainedDelaunay::ConstrainedDelaunay(const std::vector<Point2d>& points,
@@ -231,24 +244,29 @@ void ConstrainedDelaunay::recoverConstraints() {
         const Point2d segment[2] = {pointOf(vertices[c.a]), pointOf(vertices[c.b])};
         const Bounds reached{std::min(segment[0].x, segment[1].x), std::min(segment[0].y, segment[1].y),
                              std::max(segment[0].x, segment[1].x), std::max(segment[0].y, segment[1].y)};
-        const auto crosses = [&](int32_t id) {
-            const IndexTriple& t = slots.triangle(id);
-            if (segmentCrossesTriangle(c.a, c.b, t.a, t.b, t.c)) crossed.push_back(id);
-        };
         grid.visitConvex(segment, 2, alive, [&](int32_t id) {
             if (seen[id] == stamp) return;
             seen[id] = stamp;
-            if (overlap(boxes[id], reached)) crosses(id);
+            if (overlap(boxes[id], reached)) crossed.push_back(id);
         });
         wide.forEach([&](int32_t id, const Bounds& box) {
-            if (overlap(box, reached)) crosses(id);
+            if (overlap(box, reached)) crossed.push_back(id);
         });
+        keepCrossed(vertices, slots, c, crossed);
         if (crossed.empty()) continue;
         for (const int32_t id : crossed) wide.remove(id);
         edges.clear();
         slots.removeInScanOrder(crossed, edges);
         canceller.cancelPairs(edges, true);
+        // The hole's vertices with the constraint's ends, each once, ascending.
         cavity.clear();
+        const auto enter = [&](int32_t v) {
+            if (positionMap[v] == -2) return;
+            positionMap[v] = -2;
+            cavity.push_back(v);
+        };
+        enter(c.a);
+        enter(c.b);
         size_t k = 0;
         while (k < edges.size()) {
             if (edges[k].a < 0) {
@@ -256,15 +274,14 @@ void ConstrainedDelaunay::recoverConstraints() {
                 edges.pop_back();
                 continue;
             }
-            cavity.push_back(edges[k].a);
-            cavity.push_back(edges[k].b);
+            enter(edges[k].a);
+            enter(edges[k].b);
             ++k;
         }
+        for (const int32_t v : cavity) positionMap[v] = -1;
         std::sort(cavity.begin(), cavity.end());
-        cavity.erase(std::unique(cavity.begin(), cavity.end()), cavity.end());
         added.clear();
-        fillCavitySide(c.a, c.b, 0, cavity, edges, added);
-        fillCavitySide(c.a, c.b, 1, cavity, edges, added);
+        fillCavity(c.a, c.b, cavity, edges, added);
         for (const IndexTriple& t : added) {
             track(slots.add(t));
             seen.push_back(0);
@@ -272,29 +289,33 @@ void ConstrainedDelaunay::recoverConstraints() {
     }
 }
 
-void ConstrainedDelaunay::fillCavitySide(int32_t a, int32_t b, int side,
-                                         const std::vector<int32_t>& cavityVertices,
-                                         const std::vector<IndexPair>& boundary,
-                                         std::vector<IndexTriple>& added) {
+// The hole's vertices on each side of a->b: the vertices are classified once and both sides'
+// lists built in one pass, in ascending order as the plain scan of all vertices lists them.
+void ConstrainedDelaunay::fillCavity(int32_t a, int32_t b, const std::vector<int32_t>& vertexIds,
+                                     const std::vector<IndexPair>& boundary,
+                                     std::vector<IndexTriple>& added) {
     CavityScratch& c = cavityScratch;
-    c.candidates.assign(cavityVertices.begin(), cavityVertices.end());
-    c.candidates.push_back(a);
-    c.candidates.push_back(b);
-    std::sort(c.candidates.begin(), c.candidates.end());
-    c.candidates.erase(std::unique(c.candidates.begin(), c.candidates.end()), c.candidates.end());
-
-    std::vector<TriVertex>& list = c.list;
-    list.clear();
-    for (const int32_t l : c.candidates) {
+    std::vector<TriVertex>* const lists = c.sides;
+    lists[0].clear();
+    lists[1].clear();
+    for (const int32_t l : vertexIds) {
         const TriVertex& v = vertices[l];
-        const bool inCavity =
-            std::binary_search(cavityVertices.begin(), cavityVertices.end(), l);
-        if ((inCavity && onCavitySide(vertices[a], vertices[b], v, side)) || l == a || l == b) {
-            list.push_back({v.x, v.y, l});
+        const TriVertex entry{v.x, v.y, l};
+        if (l == a || l == b) {
+            lists[0].push_back(entry);
+            lists[1].push_back(entry);
+        } else {
+            lists[onCavitySide(vertices[a], vertices[b], v, 0) ? 0 : 1].push_back(entry);
         }
     }
-    if (list.size() <= 2 || nesting >= kMaxNesting) return;
+    for (const std::vector<TriVertex>& list : c.sides) fillCavitySide(list, boundary, added);
+}
 
+void ConstrainedDelaunay::fillCavitySide(const std::vector<TriVertex>& list,
+                                         const std::vector<IndexPair>& boundary,
+                                         std::vector<IndexTriple>& added) {
+    if (list.size() <= 2 || nesting >= kMaxNesting) return;
+    CavityScratch& c = cavityScratch;
     for (size_t m = 0; m < list.size(); ++m) positionMap[list[m].index] = int32_t(m);
     c.constraints.clear();
     if (list.size() != 3) {

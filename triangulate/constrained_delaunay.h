@@ -34,19 +34,22 @@ private:
     void build(const std::vector<Point2d>& points, Completion completion);
     void insertPoints(int32_t n);
     void recoverConstraints();
-    // Re-triangulates the side of the hole around a-b that lies left of a->b (side 0) or right of
-    // it (side 1), the points being the hole's vertices there plus a and b.
-    void fillCavitySide(int32_t a, int32_t b, int side, const std::vector<int32_t>& cavityVertices,
-                        const std::vector<IndexPair>& boundary, std::vector<IndexTriple>& added);
+    // Re-triangulates the hole around a-b: first the side left of a->b, then the side right of
+    // it, each from the hole's vertices there plus a and b (`vertexIds`: those of the whole hole
+    // with a and b, ascending).
+    void fillCavity(int32_t a, int32_t b, const std::vector<int32_t>& vertexIds,
+                    const std::vector<IndexPair>& boundary, std::vector<IndexTriple>& added);
+    void fillCavitySide(const std::vector<TriVertex>& list, const std::vector<IndexPair>& boundary,
+                        std::vector<IndexTriple>& added);
 
     std::vector<TriVertex> vertices;
     std::vector<IndexPair> constraints;
     std::vector<IndexTriple>& triangles;
-    std::vector<int32_t> positionMap;  // scratch for the cavity sides, -1 between uses
+    // Scratch for the cavity: -1 between uses; -2 marks a hole's vertex while it is collected.
+    std::vector<int32_t> positionMap;
     // Kept from one cavity side to the next, so that filling one allocates nothing.
     struct CavityScratch {
-        std::vector<int32_t> candidates;
-        std::vector<TriVertex> list;
+        std::vector<TriVertex> sides[2];
         std::vector<Point2d> points;
         std::vector<IndexPair> constraints;
         std::vector<IndexTriple> triangles;
