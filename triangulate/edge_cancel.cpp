@@ -10,23 +10,17 @@ bool pairs(const IndexPair& j, const IndexPair& k, bool sameDirectionToo) {
     return (j.a == k.b && j.b == k.a) || (sameDirectionToo && j.a == k.a && j.b == k.b);
 }
 
-}  // namespace
-
-void EdgeCanceller::cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo) {
-    if (edges.size() <= kMaskBits) {
-        cancelByMasks(edges, sameDirectionToo);
-    } else {
-        cancelByChains(edges, sameDirectionToo);
-    }
-}
+constexpr size_t kMaskBits = 64;  // entries up to this many: one bit per entry
+constexpr size_t kBuckets = 64;
 
 // A partner has the same two ends, so the same bucket (from their exclusive or); other edges that
 // share the bucket are told apart by comparing. Positions ascend with the bits, so the first
 // partner is the lowest. An entry left live after its turn pairs with no later one (it would have
 // found it), so each turn looks only at the entries still pending after it.
-void EdgeCanceller::cancelByMasks(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+void cancelByMasks(std::vector<IndexPair>& edges, bool sameDirectionToo) {
     const size_t count = edges.size();
     uint8_t bucketOf[kMaskBits];
+    uint64_t buckets[kBuckets] = {};  // positions of the entries whose ends fall here
     for (size_t j = 0; j < count; ++j) {
         bucketOf[j] = uint8_t(uint32_t(edges[j].a ^ edges[j].b) % kBuckets);
         buckets[bucketOf[j]] |= uint64_t(1) << j;
@@ -45,7 +39,16 @@ void EdgeCanceller::cancelByMasks(std::vector<IndexPair>& edges, bool sameDirect
             break;
         }
     }
-    for (size_t j = 0; j < count; ++j) buckets[bucketOf[j]] = 0;
+}
+
+}  // namespace
+
+void EdgeCanceller::cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo) {
+    if (edges.size() <= kMaskBits) {
+        cancelByMasks(edges, sameDirectionToo);
+    } else {
+        cancelByChains(edges, sameDirectionToo);
+    }
 }
 
 void EdgeCanceller::cancelByChains(std::vector<IndexPair>& edges, bool sameDirectionToo) {

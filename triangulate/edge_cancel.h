@@ -47,15 +47,10 @@ public:
     void cancelPairs(std::vector<IndexPair>& edges, bool sameDirectionToo);
 
 private:
-    static constexpr size_t kMaskBits = 64;  // entries up to this many: one bit per entry
-    static constexpr size_t kBuckets = 64;
-
     // Entries are grouped where any partner of theirs is too: when they are few, in buckets by
-    // their two ends, as bit masks of their positions; else in chains by their lower vertex.
-    void cancelByMasks(std::vector<IndexPair>& edges, bool sameDirectionToo);
+    // their two ends, as bit masks of their positions (no lists needed); else in chains by their
+    // lower vertex.
     void cancelByChains(std::vector<IndexPair>& edges, bool sameDirectionToo);
-
-    uint64_t buckets[kBuckets] = {};  // positions of the entries whose ends fall here
 
     std::vector<int32_t> firstOf;  // per vertex: first entry of its group, -1 between calls
     std::vector<int32_t> next;     // per entry: the next entry of its group, ascending
