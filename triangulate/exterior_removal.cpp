@@ -57,7 +57,7 @@ void ExteriorRemover::mark(const std::vector<IndexTriple>& triangles,
 void ExteriorRemover::markByScan(const std::vector<IndexTriple>& triangles,
                                  const std::vector<IndexPair>& constraints) {
     const size_t count = triangles.size();
-    keys.resize(3 * count);
+    uint64_t keys[3 * kFewTriangles];  // per triangle: its three directed edges
     for (size_t i = 0; i < count; ++i) {
         for (int k = 0; k < 3; ++k) {
             const IndexPair e = triangleEdge(triangles[i], k);

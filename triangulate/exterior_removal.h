@@ -24,7 +24,6 @@ private:
                     const std::vector<IndexPair>& constraints);
 
     DirectedEdgeIndex edges;
-    std::vector<uint64_t> keys;   // per triangle: its three directed edges
     std::vector<uint64_t> constraintKeys;  // per constraint: along, against
     std::vector<int8_t> marks;    // per triangle
     std::vector<int32_t> stack;
