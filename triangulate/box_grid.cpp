@@ -48,3 +48,18 @@ bool BoxGrid::insertIfNarrow(int32_t id, double x0, double y0, double x1, double
     }
     return true;
 }
+
+bool BoxGrid::insertConvexIfNarrow(int32_t id, const Point2d* corners, int count, double margin) {
+    if (!std::isfinite(margin)) return false;
+    for (int k = 0; k < count; ++k) {
+        if (!std::isfinite(corners[k].x) || !std::isfinite(corners[k].y)) return false;
+    }
+    long cells = 0;
+    forEachConvexRow(corners, count, margin,
+                     [&cells](int, int first, int last) { cells += last - first + 1; });
+    if (cells > maxCellsPerItem) return false;
+    forEachConvexRow(corners, count, margin, [&](int row, int first, int last) {
+        for (int i = first; i <= last; ++i) addToCell(size_t(row) * nx + i, id);
+    });
+    return true;
+}

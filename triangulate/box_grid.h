@@ -20,6 +20,11 @@ public:
     // The same, except that an item too wide for the cells (or not finite) is not kept at all:
     // returns false, and the caller keeps it where its queries will find it.
     bool insertIfNarrow(int32_t id, double x0, double y0, double x1, double y1);
+    // For a long thin shape whose box takes too many cells: the convex shape (`count` corners)
+    // widened by `margin` is entered in every cell it may touch, found as visitConvex finds a
+    // segment's cells. Returns false (nothing kept) when that is still too many cells or a
+    // corner is not finite.
+    bool insertConvexIfNarrow(int32_t id, const Point2d* corners, int count, double margin);
 
     // Visits every live id whose box may contain the point; each at most once.
     template <class Alive, class Visit>

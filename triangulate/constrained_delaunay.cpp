@@ -67,16 +67,19 @@ CrossingReach crossingReach(const Bounds& b) {
     return {1e-9 * (span + place) + 1e-300, 2e-10 + 2e-15 * span * span};
 }
 
-// The triangle's bounding box widened by how far a crossing constraint can pass from it.
-Bounds reachBox(const std::vector<TriVertex>& v, const IndexTriple& t, const CrossingReach& reach) {
-    const Point2d corners[3] = {pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c])};
+// How far a crossing constraint can pass from the triangle with these corners.
+double reachMargin(const Point2d* corners, const CrossingReach& reach) {
     const auto squared = [](Point2d u, Point2d w) {
         return (u.x - w.x) * (u.x - w.x) + (u.y - w.y) * (u.y - w.y);
     };
     const double shortest = std::sqrt(std::min(
         {squared(corners[0], corners[1]), squared(corners[1], corners[2]),
          squared(corners[2], corners[0])}));
-    const double margin = reach.anySide + reach.perShortSide / shortest * 1.01;
+    return reach.anySide + reach.perShortSide / shortest * 1.01;
+}
+
+// The triangle's bounding box widened by its reach margin.
+Bounds reachBox(const Point2d* corners, double margin) {
     return {std::min({corners[0].x, corners[1].x, corners[2].x}) - margin,
             std::min({corners[0].y, corners[1].y, corners[2].y}) - margin,
             std::max({corners[0].x, corners[1].x, corners[2].x}) + margin,
@@ -224,9 +227,16 @@ void ConstrainedDelaunay::recoverConstraints() {
     boxes.reserve(size_t(slots.idCount()) + 16);
     PackedItems<Bounds> wide;  // long triangles, tested by every constraint
     const auto track = [&](int32_t id) {
-        boxes.push_back(reachBox(vertices, slots.triangle(id), reach));
+        const IndexTriple& t = slots.triangle(id);
+        const Point2d corners[3] = {pointOf(vertices[t.a]), pointOf(vertices[t.b]),
+                                    pointOf(vertices[t.c])};
+        const double margin = reachMargin(corners, reach);
+        boxes.push_back(reachBox(corners, margin));
         const Bounds& box = boxes.back();
-        if (!grid.insertIfNarrow(id, box.minX, box.minY, box.maxX, box.maxY)) wide.add(id, box);
+        if (grid.insertIfNarrow(id, box.minX, box.minY, box.maxX, box.maxY)) return;
+        // A long triangle across the outline (a fan along a diagonal): the cells it may touch.
+        if (grid.insertConvexIfNarrow(id, corners, 3, margin)) return;
+        wide.add(id, box);
     };
     for (int32_t id = 0; id < slots.idCount(); ++id) track(id);
     positionMap.assign(size_t(n), -1);
