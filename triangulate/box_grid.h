@@ -71,8 +71,8 @@ private:
         if (at >= 0) {
             freeEntries = pool[size_t(at)].next;
         } else {
-            at = int32_t(pool.size());
-            pool.emplace_back();
+            at = poolUsed++;
+            if (size_t(at) >= pool.size()) pool.resize(2 * size_t(at) + 16);
         }
         pool[size_t(at)] = {id, heads[cell]};
         heads[cell] = at;
@@ -115,7 +115,8 @@ private:
     int ny = 1;
     long maxCellsPerItem = 4;
     std::vector<int32_t> heads;  // per cell: first entry, -1 for none
-    std::vector<Entry> pool;
+    std::vector<Entry> pool;  // entries from poolUsed on are not in use yet
+    int32_t poolUsed = 0;
     int32_t freeEntries = -1;
     std::vector<int32_t> wide;
 };
