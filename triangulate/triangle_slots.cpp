@@ -4,6 +4,12 @@
 
 #include "triangulate/tri_edges.h"
 
+namespace {
+
+constexpr size_t kFewDoomed = 16;
+
+}  // namespace
+
 TriangleSlots::TriangleSlots(std::vector<IndexTriple>& triangles) : list(triangles) {
     for (int32_t i = 0; i < int32_t(list.size()); ++i) {
         idAt.push_back(i);
@@ -19,7 +25,7 @@ int32_t TriangleSlots::add(const IndexTriple& t) {
     return id;
 }
 
-void TriangleSlots::moveLastTo(int32_t position) {
+inline void TriangleSlots::moveLastTo(int32_t position) {
     const int32_t last = int32_t(list.size()) - 1;
     if (position != last) {
         list[position] = list[last];
@@ -38,7 +44,17 @@ void TriangleSlots::removeInScanOrder(const std::vector<int32_t>& ids,
                                       std::vector<IndexPair>& edges) {
     doomed.clear();
     for (const int32_t id : ids) doomed.push_back(positionOf[id]);
-    std::sort(doomed.begin(), doomed.end());
+    // Usually a handful: sorted by insertion without std::sort's set-up.
+    if (doomed.size() <= kFewDoomed) {
+        for (size_t i = 1; i < doomed.size(); ++i) {
+            const int32_t v = doomed[i];
+            size_t j = i;
+            for (; j > 0 && doomed[j - 1] > v; --j) doomed[j] = doomed[j - 1];
+            doomed[j] = v;
+        }
+    } else {
+        std::sort(doomed.begin(), doomed.end());
+    }
     size_t head = 0;
     size_t tail = doomed.size();
     while (head < tail) {
