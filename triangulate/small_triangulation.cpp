@@ -95,19 +95,15 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
     const std::vector<TriVertex>& v = level.vertices;
     std::vector<Circled>& circled = level.circled;
     std::vector<IndexPair>& holeRoom = level.hole;
-    const auto add = [&](const IndexTriple& t, bool tested) {
-        Circled c{t, 0.0, 0.0, 0.0};
-        if (tested) {
-            const TriCircle circle = circumcircleOf(pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c]));
-            c.cx = circle.cx;
-            c.cy = circle.cy;
-            c.limit = circle.flat ? -std::numeric_limits<double>::infinity()
-                                  : circle.r2 + kTriTolerance;
-        }
-        circled.push_back(c);
+    const auto addCircled = [&](const IndexTriple& t) {
+        const TriCircle circle = circumcircleOf(pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c]));
+        const double limit =
+            circle.flat ? -std::numeric_limits<double>::infinity() : circle.r2 + kTriTolerance;
+        circled.push_back({t, circle.cx, circle.cy, limit});
     };
     circled.clear();
-    add(level.triangles[0], n > 0);
+    addCircled(level.triangles[0]);  // n > 0: the first point tests it
+    level.triangles.clear();
     for (int32_t p = 0; p < n; ++p) {
         const double x = v[p].x, y = v[p].y;
         Circled* const list = circled.data();
@@ -128,15 +124,19 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
         }
         circled.resize(count);
         cancelPairsByScan(hole, holeEdges, false);
-        // The last point's triangles are never tested: no circles for them.
-        const bool tested = p + 1 < n;
+        if (p + 1 < n) {
+            for (size_t e = 0; e < holeEdges; ++e) {
+                if (hole[e].a >= 0 && hole[e].b >= 0) addCircled({hole[e].a, hole[e].b, p});
+            }
+            continue;
+        }
+        // The last point's triangles are never tested: no circles, straight into the result.
+        for (const Circled& c : circled) level.triangles.push_back(c.triangle);
         for (size_t e = 0; e < holeEdges; ++e) {
             if (hole[e].a < 0 || hole[e].b < 0) continue;
-            add({hole[e].a, hole[e].b, p}, tested);
+            level.triangles.push_back({hole[e].a, hole[e].b, p});
         }
     }
-    level.triangles.clear();
-    for (const Circled& c : circled) level.triangles.push_back(c.triangle);
 }
 
 void SmallTriangulator::recover(size_t depth, int32_t nesting, IndexPair c) {
