@@ -222,6 +222,9 @@ void ConstrainedDelaunay::recoverConstraints() {
     const CrossingReach reach = crossingReach(b);
     BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
+    // Per triangle id: the last constraint that met it, or kGone once it is removed. Whether a
+    // grid entry lives and whether it was met already are read from one place.
+    constexpr int32_t kGone = -1;
     std::vector<int32_t> seen(size_t(slots.idCount()), 0);
     std::vector<Bounds> boxes;  // per triangle id
     boxes.reserve(size_t(slots.idCount()) + 16);
@@ -241,7 +244,7 @@ void ConstrainedDelaunay::recoverConstraints() {
     for (int32_t id = 0; id < slots.idCount(); ++id) track(id);
     positionMap.assign(size_t(n), -1);
 
-    const auto alive = [&slots](int32_t id) { return slots.alive(id); };
+    const auto alive = [&seen](int32_t id) { return seen[id] != kGone; };
     std::vector<int32_t> crossed;
     std::vector<IndexPair> edges;
     EdgeCanceller canceller;
@@ -264,7 +267,10 @@ void ConstrainedDelaunay::recoverConstraints() {
         });
         keepCrossed(vertices, slots, c, crossed);
         if (crossed.empty()) continue;
-        for (const int32_t id : crossed) wide.remove(id);
+        for (const int32_t id : crossed) {
+            wide.remove(id);
+            seen[id] = kGone;
+        }
         edges.clear();
         slots.removeInScanOrder(crossed, edges);
         canceller.cancelPairs(edges, true);
