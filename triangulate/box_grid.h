@@ -78,20 +78,25 @@ private:
         heads[cell] = at;
     }
 
+    // `visit` never enters anything in the grid, so the pool stays where it is.
     template <class Alive, class Visit>
     void sweep(size_t cell, const Alive& alive, const Visit& visit) {
+        Entry* const entries = pool.data();
         int32_t* link = &heads[cell];
+        int32_t free = freeEntries;
         while (*link >= 0) {
-            const int32_t at = *link;
-            if (alive(pool[at].id)) {
-                visit(pool[at].id);
-                link = &pool[at].next;
+            Entry& entry = entries[*link];
+            if (alive(entry.id)) {
+                visit(entry.id);
+                link = &entry.next;
                 continue;
             }
-            *link = pool[at].next;
-            pool[at].next = freeEntries;
-            freeEntries = at;
+            const int32_t at = *link;
+            *link = entry.next;
+            entry.next = free;
+            free = at;
         }
+        freeEntries = free;
     }
 
     template <class Alive, class Visit>
