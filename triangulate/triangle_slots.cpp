@@ -17,14 +17,6 @@ TriangleSlots::TriangleSlots(std::vector<IndexTriple>& triangles) : list(triangl
     }
 }
 
-int32_t TriangleSlots::add(const IndexTriple& t) {
-    const int32_t id = int32_t(positionOf.size());
-    positionOf.push_back(int32_t(list.size()));
-    idAt.push_back(id);
-    list.push_back(t);
-    return id;
-}
-
 inline void TriangleSlots::moveLastTo(int32_t position) {
     const int32_t last = int32_t(list.size()) - 1;
     if (position != last) {

@@ -13,7 +13,14 @@ public:
     explicit TriangleSlots(std::vector<IndexTriple>& triangles);
 
     void reserveIds(size_t count) { positionOf.reserve(count); }
-    int32_t add(const IndexTriple& t);
+    // Inline: every insertion and every filled cavity adds a few.
+    int32_t add(const IndexTriple& t) {
+        const int32_t id = int32_t(positionOf.size());
+        positionOf.push_back(int32_t(list.size()));
+        idAt.push_back(id);
+        list.push_back(t);
+        return id;
+    }
     bool alive(int32_t id) const { return positionOf[id] >= 0; }
     const IndexTriple& triangle(int32_t id) const { return list[positionOf[id]]; }
     int32_t idCount() const { return int32_t(positionOf.size()); }
