@@ -149,6 +149,19 @@ public:
     void forEach(const Visit& visit) const {
         for (const Item& item : items) visit(item.id, item.key);
     }
+    // Appends to `out` the id of every item whose key `keep` accepts, in item order, without a
+    // branch per item (most are rejected, unpredictably).
+    template <class Keep>
+    void collect(const Keep& keep, std::vector<int32_t>& out) const {
+        size_t k = out.size();
+        out.resize(k + items.size());
+        int32_t* const ids = out.data();
+        for (const Item& item : items) {
+            ids[k] = item.id;
+            k += keep(item.key) ? 1 : 0;
+        }
+        out.resize(k);
+    }
 
 private:
     struct Item {

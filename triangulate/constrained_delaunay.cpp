@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 #include "triangulate/box_grid.h"
 #include "triangulate/edge_cancel.h"
@@ -36,17 +37,35 @@ Bounds boundsOf(const std::vector<TriVertex>& vertices, int32_t n) {
     return b;
 }
 
-// Every point whose in-circle test can succeed lies in this disk around the circle's centre:
-// the test's squared distance bounds the true one up to rounding. The disk's bounding box is
-// entered: a few more candidates cost less than finding the exact cells.
-bool neverInside(const TriCircle& c) {
-    return c.flat || std::isnan(c.cx) || std::isnan(c.cy) || std::isnan(c.r2);
+// A circle as the in-circle test uses it, the tolerance already added to the squared radius
+// (never inside: -infinity). `reaches` decides as insideCircle does: the same squared distance
+// compared with the same sum.
+struct CircleTest {
+    double cx, cy, limit;
+};
+
+CircleTest circleTestOf(const TriCircle& c) {
+    return {c.cx, c.cy, c.flat ? -std::numeric_limits<double>::infinity() : c.r2 + kTriTolerance};
 }
 
-// Circles too large for the grid go to `wide`.
-void indexCircle(BoxGrid& grid, PackedItems<TriCircle>& wide, int32_t id, const TriCircle& c) {
+inline bool reaches(Point2d p, const CircleTest& c) {
+    const double d2 = (p.x - c.cx) * (p.x - c.cx) + (p.y - c.cy) * (p.y - c.cy);
+    return d2 <= c.limit;
+}
+
+// Flat, or NaN somewhere (a NaN squared radius gives a NaN limit).
+bool neverInside(const CircleTest& c) {
+    return !(c.limit > -std::numeric_limits<double>::infinity()) || std::isnan(c.cx) ||
+           std::isnan(c.cy);
+}
+
+// Every point whose in-circle test can succeed lies in this disk around the circle's centre:
+// the test's squared distance bounds the true one up to rounding. The disk's bounding box is
+// entered: a few more candidates cost less than finding the exact cells. sqrt(limit) is the
+// radius widened by the test's tolerance. Circles too large for the grid go to `wide`.
+void indexCircle(BoxGrid& grid, PackedItems<CircleTest>& wide, int32_t id, const CircleTest& c) {
     if (neverInside(c)) return;
-    const double h = std::sqrt(c.r2 + 1e-10) * (1.0 + 1e-9) +
+    const double h = std::sqrt(c.limit) * (1.0 + 1e-9) +
                      1e-12 * (std::fabs(c.cx) + std::fabs(c.cy)) + 1e-300;
     if (!grid.insertIfNarrow(id, c.cx - h, c.cy - h, c.cx + h, c.cy + h)) wide.add(id, c);
 }
@@ -151,25 +170,25 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     const Bounds b = boundsOf(vertices, n);
     BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
-    std::vector<TriCircle> circles;  // per triangle id
+    std::vector<CircleTest> circles;  // per triangle id
     // The hull's triangles, which have a corner of the super-triangle, have circles wider than
     // the grid; every insertion tests them.
-    PackedItems<TriCircle> wide;
+    PackedItems<CircleTest> wide;
     // Each insertion replaces a few triangles by a few more: about six ids per point.
     circles.reserve(size_t(n) * 6 + 8);
     slots.reserveIds(size_t(n) * 6 + 8);
     // Most triangles are replaced within a few insertions of their making: a new circle is
     // tested by every insertion until it has lived kYoungInsertions, and only then entered in
     // the grid, so that short-lived circles never fill its cells.
-    PackedItems<TriCircle> young;
+    PackedItems<CircleTest> young;
     struct Birth {
         int32_t id, insertion;
     };
     std::deque<Birth> births;
     const auto track = [&](int32_t id, int32_t insertion) {
         const IndexTriple& t = slots.triangle(id);
-        circles.push_back(circumcircleOf(pointOf(vertices[t.a]), pointOf(vertices[t.b]),
-                                         pointOf(vertices[t.c])));
+        circles.push_back(circleTestOf(circumcircleOf(
+            pointOf(vertices[t.a]), pointOf(vertices[t.b]), pointOf(vertices[t.c]))));
         if (neverInside(circles.back())) return;
         young.add(id, circles.back());
         births.push_back({id, insertion});
@@ -184,14 +203,12 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         const Point2d p = pointOf(vertices[v]);
         bad.clear();
         const auto test = [&](int32_t id) {
-            if (insideCircle(p, circles[id])) bad.push_back(id);
+            if (reaches(p, circles[id])) bad.push_back(id);
         };
         grid.visitPoint(p.x, p.y, alive, test);
-        const auto testPacked = [&](int32_t id, const TriCircle& circle) {
-            if (insideCircle(p, circle)) bad.push_back(id);
-        };
-        wide.forEach(testPacked);
-        young.forEach(testPacked);
+        const auto testPacked = [&p](const CircleTest& circle) { return reaches(p, circle); };
+        wide.collect(testPacked, bad);
+        young.collect(testPacked, bad);
         for (const int32_t id : bad) {
             wide.remove(id);
             young.remove(id);
