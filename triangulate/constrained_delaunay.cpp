@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 
 #include "triangulate/box_grid.h"
@@ -57,6 +56,19 @@ inline bool reaches(Point2d p, const CircleTest& c) {
 bool neverInside(const CircleTest& c) {
     return !(c.limit > -std::numeric_limits<double>::infinity()) || std::isnan(c.cx) ||
            std::isnan(c.cy);
+}
+
+// Appends the ids from `from` on whose circle holds p, without a branch per circle.
+void collectYoung(Point2d p, const std::vector<CircleTest>& circles, int32_t from,
+                  std::vector<int32_t>& out) {
+    size_t k = out.size();
+    out.resize(k + circles.size() - size_t(from));
+    int32_t* const ids = out.data();
+    for (size_t id = size_t(from); id < circles.size(); ++id) {
+        ids[k] = int32_t(id);
+        k += reaches(p, circles[id]) ? 1 : 0;
+    }
+    out.resize(k);
 }
 
 // Every point whose in-circle test can succeed lies in this disk around the circle's centre:
@@ -179,21 +191,17 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     slots.reserveIds(size_t(n) * 6 + 8);
     // Most triangles are replaced within a few insertions of their making: a new circle is
     // tested by every insertion until it has lived kYoungInsertions, and only then entered in
-    // the grid, so that short-lived circles never fill its cells.
-    PackedItems<CircleTest> young;
-    struct Birth {
-        int32_t id, insertion;
-    };
-    std::deque<Birth> births;
-    const auto track = [&](int32_t id, int32_t insertion) {
+    // the grid, so that short-lived circles never fill its cells. Ids grow with the insertion
+    // that made them, so the young circles are those from `grown` on; a removed triangle's
+    // circle is made never to hold a point there.
+    std::vector<int32_t> firstIdOf(size_t(n) + 1, 0);  // per insertion: its first new id
+    int32_t grown = 0;
+    const auto track = [&](int32_t id) {
         const IndexTriple& t = slots.triangle(id);
         circles.push_back(circleTestOf(circumcircleOf(
             pointOf(vertices[t.a]), pointOf(vertices[t.b]), pointOf(vertices[t.c]))));
-        if (neverInside(circles.back())) return;
-        young.add(id, circles.back());
-        births.push_back({id, insertion});
     };
-    track(0, 0);  // the super-triangle
+    track(0);  // the super-triangle, made with insertion 0's triangles
 
     const auto alive = [&slots](int32_t id) { return slots.alive(id); };
     std::vector<int32_t> bad;
@@ -208,23 +216,23 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
         grid.visitPoint(p.x, p.y, alive, test);
         const auto testPacked = [&p](const CircleTest& circle) { return reaches(p, circle); };
         wide.collect(testPacked, bad);
-        young.collect(testPacked, bad);
+        collectYoung(p, circles, grown, bad);
         for (const int32_t id : bad) {
             wide.remove(id);
-            young.remove(id);
+            circles[id].limit = -std::numeric_limits<double>::infinity();
         }
         edges.clear();
         slots.removeInScanOrder(bad, edges);
         canceller.cancelPairs(edges, false);
         for (const IndexPair& e : edges) {
-            if (e.a >= 0 && e.b >= 0) track(slots.add({e.a, e.b, v}), v);
+            if (e.a >= 0 && e.b >= 0) track(slots.add({e.a, e.b, v}));
         }
-        while (!births.empty() && births.front().insertion + kYoungInsertions <= v) {
-            const int32_t id = births.front().id;
-            births.pop_front();
-            if (!slots.alive(id)) continue;
-            young.remove(id);
-            indexCircle(grid, wide, id, circles[id]);
+        firstIdOf[size_t(v) + 1] = int32_t(circles.size());
+        if (v < kYoungInsertions) continue;
+        // Made by insertion v - kYoungInsertions or earlier.
+        const int32_t end = firstIdOf[size_t(v - kYoungInsertions) + 1];
+        for (; grown < end; ++grown) {
+            if (slots.alive(grown)) indexCircle(grid, wide, grown, circles[grown]);
         }
     }
 }
