@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -182,6 +183,114 @@ TEST(TriangulationProperty, CoCircularPointsAndCombsChangeNoResult) {
         SCOPED_TRACE(c.name);
         const std::vector<IndexPair> edges = outlineEdges(c.outline.size());
         ASSERT_EQ(builtAsIs(c.outline, edges), referenceTriangulation(c.outline, edges));
+    }
+}
+
+// Points that put the predicates' tolerances to work where the search grids decide what is
+// tested. A frame of 503 points just inside the border of the square `size` wide at `corner`
+// (its corners exact): with 512 points in all, the grids cut the square into sixteenths, and
+// the features below sit on those cell borders (another grid still makes a fair comparison).
+// - A point 9e-6 from the centre of a triangle 1e-7 across that is older than the last few
+//   insertions: outside its circle, but inside by the in-circle test's absolute 1e-10 on
+//   squared distances, and across a column border from the circle.
+// - A long triangle whose short lowest side (length `shortSide`, nearly horizontal) lies just
+//   above a row border, and a constraint below that border, nearly parallel to the side and
+//   up to 0.94e-10 / shortSide below it: the segment test's absolute 1e-10 on the parallel
+//   determinant reports a crossing. The triangle runs steeply up and left to a far corner (its
+//   circle, tangent at the short side, holds no other point), so its box is too big for the
+//   grid and it is entered along its shape.
+// The outline is the frame with a bay cut up from the bottom to the constraint, so both lie
+// inside and what the tolerances decide stays in the result.
+struct ToleranceScene {
+    std::vector<Point2d> points;
+    std::vector<IndexPair> constraints;
+};
+
+ToleranceScene toleranceScene(double size, Point2d corner, double shortSide, uint64_t seed) {
+    const double cell = size / 16;
+    const auto at = [&](double x, double y) { return Point2d{corner.x + x, corner.y + y}; };
+    ToleranceScene scene;
+    std::vector<Point2d>& p = scene.points;
+    // The small triangle first, so it has aged by the time the last point comes.
+    const Point2d centre = at(13 * cell + 8e-6, 14.5 * cell);
+    for (int k = 0; k < 3; ++k) {
+        const double angle = 2.0944 * k + 0.3;
+        p.push_back({centre.x + 1e-7 * std::cos(angle), centre.y + 1e-7 * std::sin(angle)});
+    }
+    // The long triangle C, D, E and the constraint A-B.
+    const double reach = 1e-10 / shortSide;  // of the parallel test, past a side this long
+    const Point2d c = at(8.7 * cell, 3 * cell + 0.75 * reach);
+    const double run = 8 * cell;
+    // The short side rises a little to the right (at least by one step of the coordinates), so
+    // the constraint, which runs from just above its line on the left to below it on the right,
+    // stays below the side's end C all along.
+    const Point2d d{c.x + shortSide, std::max(c.y + shortSide * 0.5 * reach / run,
+                                              std::nextafter(c.y, c.y + 1))};
+    const auto belowLine = [&](double x, double depth) {
+        return Point2d{x, c.y + (x - c.x) * (d.y - c.y) / (d.x - c.x) - depth * reach};
+    };
+    const double radius = 4.8 * cell;  // of the empty circle tangent at C
+    p.push_back(c);
+    p.push_back(d);
+    p.push_back({c.x - 0.866 * radius, c.y + 1.5 * radius});
+    p.push_back(belowLine(c.x - run, -0.02));
+    p.push_back(belowLine(d.x + 0.02 * run, 0.96));
+    const int32_t a = int32_t(p.size()) - 2;
+    // The frame, counter-clockwise from the corner, pushed inwards a little at random.
+    ShapeRandom random(seed);
+    std::uniform_real_distribution<double> inwards(0, 0.003 * size);
+    const int perSide = 126;  // the last one is left out
+    const int32_t frame = int32_t(p.size());
+    for (int side = 0; side < 4 && p.size() < 511; ++side) {
+        for (int j = 0; j < perSide && p.size() < 511; ++j) {
+            const double t = size * j / perSide, in = j == 0 ? 0.0 : inwards(random);
+            const Point2d q = side == 0 ? Point2d{t, in}
+                              : side == 1 ? Point2d{size - in, t}
+                              : side == 2 ? Point2d{size - t, size - in}
+                                          : Point2d{in, size - t};
+            p.push_back(at(q.x, q.y));
+        }
+    }
+    // The outline, counter-clockwise and then reversed; the bay's side runs from B to A.
+    std::vector<int32_t> ring;
+    bool bay = false;
+    for (int32_t v = frame; v < int32_t(p.size()); ++v) {
+        const bool bottom = v < frame + perSide;
+        if (bottom && !bay && p[v].x > p[a].x) {
+            ring.push_back(a);
+            ring.push_back(a + 1);
+            bay = true;
+        }
+        if (!bottom || p[v].x > p[a + 1].x || p[v].x < p[a].x) ring.push_back(v);
+    }
+    std::reverse(ring.begin(), ring.end());
+    for (size_t k = 0; k < ring.size(); ++k) {
+        scene.constraints.push_back({ring[k], ring[(k + 1) % ring.size()]});
+    }
+    // Last, the point just outside the small triangle's circle, in the next column.
+    p.push_back({centre.x - 9e-6, centre.y});
+    return scene;
+}
+
+TEST(TriangulationProperty, ToleranceReachesAcrossCellBordersChangeNoResult) {
+    const struct {
+        const char* name;
+        double size;
+        Point2d corner;
+        double shortSide;
+    } cases[] = {
+        {"unit square at the origin", 1, {0, 0}, 1e-6},
+        {"a sixty-fourth, off the origin", 1.0 / 64, {0.25, -0.5}, 1e-5},
+        {"64 wide, away from the origin", 64, {-192, 320}, 1e-6},
+        {"1024 wide, far away", 1024, {-3072, 5120}, 1e-7},
+    };
+    for (const auto& c : cases) {
+        const uint64_t seed = 17000;
+        SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+        const ToleranceScene scene = toleranceScene(c.size, c.corner, c.shortSide, seed);
+        ASSERT_EQ(scene.points.size(), 512u);
+        EXPECT_EQ(builtAsIs(scene.points, scene.constraints),
+                  referenceTriangulation(scene.points, scene.constraints));
     }
 }
 
