@@ -36,30 +36,14 @@ Bounds boundsOf(const std::vector<TriVertex>& vertices, int32_t n) {
     return b;
 }
 
-// A circle as the in-circle test uses it, the tolerance already added to the squared radius
-// (never inside: -infinity). `reaches` decides as insideCircle does: the same squared distance
-// compared with the same sum.
-struct CircleTest {
-    double cx, cy, limit;
-};
-
-CircleTest circleTestOf(const TriCircle& c) {
-    return {c.cx, c.cy, c.flat ? -std::numeric_limits<double>::infinity() : c.r2 + kTriTolerance};
-}
-
-inline bool reaches(Point2d p, const CircleTest& c) {
-    const double d2 = (p.x - c.cx) * (p.x - c.cx) + (p.y - c.cy) * (p.y - c.cy);
-    return d2 <= c.limit;
-}
-
 // Flat, or NaN somewhere (a NaN squared radius gives a NaN limit).
-bool neverInside(const CircleTest& c) {
+bool neverInside(const CircleBound& c) {
     return !(c.limit > -std::numeric_limits<double>::infinity()) || std::isnan(c.cx) ||
            std::isnan(c.cy);
 }
 
 // Appends the ids from `from` on whose circle holds p, without a branch per circle.
-void collectYoung(Point2d p, const std::vector<CircleTest>& circles, int32_t from,
+void collectYoung(Point2d p, const std::vector<CircleBound>& circles, int32_t from,
                   std::vector<int32_t>& out) {
     size_t k = out.size();
     out.resize(k + circles.size() - size_t(from));
@@ -75,7 +59,7 @@ void collectYoung(Point2d p, const std::vector<CircleTest>& circles, int32_t fro
 // the test's squared distance bounds the true one up to rounding. The disk's bounding box is
 // entered: a few more candidates cost less than finding the exact cells. sqrt(limit) is the
 // radius widened by the test's tolerance. Circles too large for the grid go to `wide`.
-void indexCircle(BoxGrid& grid, PackedItems<CircleTest>& wide, int32_t id, const CircleTest& c) {
+void indexCircle(BoxGrid& grid, PackedItems<CircleBound>& wide, int32_t id, const CircleBound& c) {
     if (neverInside(c)) return;
     const double h = std::sqrt(c.limit) * (1.0 + 1e-9) +
                      1e-12 * (std::fabs(c.cx) + std::fabs(c.cy)) + 1e-300;
@@ -182,10 +166,10 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     const Bounds b = boundsOf(vertices, n);
     BoxGrid grid(b.minX, b.minY, b.maxX, b.maxY, size_t(n) / kPointsPerCell);
     TriangleSlots slots(triangles);
-    std::vector<CircleTest> circles;  // per triangle id
+    std::vector<CircleBound> circles;  // per triangle id
     // The hull's triangles, which have a corner of the super-triangle, have circles wider than
     // the grid; every insertion tests them.
-    PackedItems<CircleTest> wide;
+    PackedItems<CircleBound> wide;
     // Each insertion replaces a few triangles by a few more: about six ids per point.
     circles.reserve(size_t(n) * 6 + 8);
     slots.reserveIds(size_t(n) * 6 + 8);
@@ -198,7 +182,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
     int32_t grown = 0;
     const auto track = [&](int32_t id) {
         const IndexTriple& t = slots.triangle(id);
-        circles.push_back(circleTestOf(circumcircleOf(
+        circles.push_back(circleBoundOf(circumcircleOf(
             pointOf(vertices[t.a]), pointOf(vertices[t.b]), pointOf(vertices[t.c]))));
     };
     track(0);  // the super-triangle, made with insertion 0's triangles
@@ -214,7 +198,7 @@ void ConstrainedDelaunay::insertPoints(int32_t n) {
             if (reaches(p, circles[id])) bad.push_back(id);
         };
         grid.visitPoint(p.x, p.y, alive, test);
-        const auto testPacked = [&p](const CircleTest& circle) { return reaches(p, circle); };
+        const auto testPacked = [&p](const CircleBound& circle) { return reaches(p, circle); };
         wide.collect(testPacked, bad);
         collectYoung(p, circles, grown, bad);
         for (const int32_t id : bad) {

@@ -1,7 +1,6 @@
 #include "triangulate/small_triangulation.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "triangulate/edge_cancel.h"
 #include "triangulate/tri_edges.h"
@@ -96,16 +95,14 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
     std::vector<Circled>& circled = level.circled;
     std::vector<IndexPair>& holeRoom = level.hole;
     const auto addCircled = [&](const IndexTriple& t) {
-        const TriCircle circle = circumcircleOf(pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c]));
-        const double limit =
-            circle.flat ? -std::numeric_limits<double>::infinity() : circle.r2 + kTriTolerance;
-        circled.push_back({t, circle.cx, circle.cy, limit});
+        circled.push_back(
+            {t, circleBoundOf(circumcircleOf(pointOf(v[t.a]), pointOf(v[t.b]), pointOf(v[t.c])))});
     };
     circled.clear();
     addCircled(level.triangles[0]);  // n > 0: the first point tests it
     level.triangles.clear();
     for (int32_t p = 0; p < n; ++p) {
-        const double x = v[p].x, y = v[p].y;
+        const Point2d at = pointOf(v[p]);
         Circled* const list = circled.data();
         size_t count = circled.size();
         // Room for the edges of every triangle, so they are written without checks.
@@ -115,7 +112,7 @@ void SmallTriangulator::insertPoints(Level& level, int32_t n) {
         size_t k = 0;
         while (k < count) {
             const Circled& c = list[k];
-            if (!((x - c.cx) * (x - c.cx) + (y - c.cy) * (y - c.cy) <= c.limit)) {
+            if (!reaches(at, c.circle)) {
                 ++k;
                 continue;
             }

@@ -38,13 +38,10 @@ public:
                std::vector<IndexTriple>& triangles, int32_t nesting);
 
 private:
-    // A triangle during insertion with its circumcircle, tested as d² <= limit: the in-circle
-    // test's bound (r² + tolerance), or -infinity where that test says never.
+    // A triangle during insertion with its circumcircle.
     struct Circled {
         IndexTriple triangle;
-        double cx;
-        double cy;
-        double limit;
+        CircleBound circle;
     };
 
     // Buffers of one recursion level; a nested cavity uses the next level.

@@ -2,6 +2,7 @@
 // Planar predicates of the triangulator: plain doubles with one absolute tolerance, 1e-10.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "math/vecmath.h"
@@ -59,11 +60,27 @@ inline TriCircle circumcircleOf(Point2d a, Point2d b, Point2d c) {
     return circle;
 }
 
+// A circle as the in-circle test decides with it: the tolerance already added to the squared
+// radius, -infinity where the test never holds (flat corners). Kept per triangle where many
+// points are tested against the same circle.
+struct CircleBound {
+    double cx = 0.0;
+    double cy = 0.0;
+    double limit = 0.0;
+};
+
+inline CircleBound circleBoundOf(const TriCircle& c) {
+    return {c.cx, c.cy, c.flat ? -std::numeric_limits<double>::infinity() : c.r2 + kTriTolerance};
+}
+
 // A point on the circle counts as inside.
+inline bool reaches(Point2d p, const CircleBound& c) {
+    const double d2 = (p.x - c.cx) * (p.x - c.cx) + (p.y - c.cy) * (p.y - c.cy);
+    return d2 <= c.limit;
+}
+
 inline bool insideCircle(Point2d p, const TriCircle& circle) {
-    if (circle.flat) return false;
-    const double d2 = (p.x - circle.cx) * (p.x - circle.cx) + (p.y - circle.cy) * (p.y - circle.cy);
-    return d2 <= circle.r2 + kTriTolerance;
+    return reaches(p, circleBoundOf(circle));
 }
 
 // Closed segments p-q and r-s; touching at an end counts.
