@@ -43,27 +43,10 @@ bool BoxGrid::insertIfNarrow(int32_t id, double x0, double y0, double x1, double
     if (long(lastColumn - firstColumn + 1) * long(lastRow - firstRow + 1) > maxCellsPerItem) {
         return false;
     }
-    // Room for every entry first, so that the pool cannot move during the loop.
-    const size_t cells = size_t(lastColumn - firstColumn + 1) * size_t(lastRow - firstRow + 1);
-    if (size_t(poolUsed) + cells > pool.size()) pool.resize(2 * (size_t(poolUsed) + cells));
-    Entry* const entries = pool.data();
-    int32_t free = freeEntries;
-    int32_t top = poolUsed;
+    reserveEntries(size_t(lastColumn - firstColumn + 1) * size_t(lastRow - firstRow + 1));
     for (int row = firstRow; row <= lastRow; ++row) {
-        int32_t* const rowHeads = heads.data() + size_t(row) * nx;
-        for (int i = firstColumn; i <= lastColumn; ++i) {
-            int32_t at = free;
-            if (at >= 0) {
-                free = entries[at].next;
-            } else {
-                at = top++;
-            }
-            entries[at] = {id, rowHeads[i]};
-            rowHeads[i] = at;
-        }
+        for (int i = firstColumn; i <= lastColumn; ++i) addToCell(size_t(row) * nx + i, id);
     }
-    freeEntries = free;
-    poolUsed = top;
     return true;
 }
 
@@ -76,6 +59,7 @@ bool BoxGrid::insertConvexIfNarrow(int32_t id, const Point2d* corners, int count
     forEachConvexRow(corners, count, margin,
                      [&cells](int, int first, int last) { cells += last - first + 1; });
     if (cells > maxCellsPerItem) return false;
+    reserveEntries(size_t(cells));
     forEachConvexRow(corners, count, margin, [&](int row, int first, int last) {
         for (int i = first; i <= last; ++i) addToCell(size_t(row) * nx + i, id);
     });

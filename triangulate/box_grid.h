@@ -66,13 +66,17 @@ private:
         int32_t next;
     };
 
+    // Room for `count` more entries, made before a loop of addToCell.
+    void reserveEntries(size_t count) {
+        if (size_t(poolUsed) + count > pool.size()) pool.resize(2 * (size_t(poolUsed) + count));
+    }
+    // Room must have been reserved.
     void addToCell(size_t cell, int32_t id) {
         int32_t at = freeEntries;
         if (at >= 0) {
             freeEntries = pool[size_t(at)].next;
         } else {
             at = poolUsed++;
-            if (size_t(at) >= pool.size()) pool.resize(2 * size_t(at) + 16);
         }
         pool[size_t(at)] = {id, heads[cell]};
         heads[cell] = at;
