@@ -10,6 +10,26 @@
 
 #include "math/vecmath.h"
 
+// Widens [minX, maxX] by the x extent of the convex polygon's part within the band
+// low <= y <= high: it reaches furthest at a corner inside the band or where a side crosses one
+// of the band's lines. Leaves them alone when the polygon misses the band.
+inline void widenByConvexInBand(const Point2d* corners, int count, double low, double high,
+                                double& minX, double& maxX) {
+    const auto take = [&](double x) {
+        minX = x < minX ? x : minX;
+        maxX = x > maxX ? x : maxX;
+    };
+    for (int k = 0; k < count; ++k) {
+        const Point2d u = corners[k], v = corners[(k + 1) % count];
+        if (u.y >= low && u.y <= high) take(u.x);
+        if (u.y == v.y) continue;
+        for (const double line : {low, high}) {
+            const double t = (line - u.y) / (v.y - u.y);
+            if (t > 0 && t < 1) take(u.x + t * (v.x - u.x));
+        }
+    }
+}
+
 class BoxGrid {
 public:
     // About `cellTarget` square cells over the box (minX, minY)-(maxX, maxY).
@@ -198,22 +218,8 @@ void BoxGrid::forEachConvexRow(const Point2d* corners, int count, double margin,
         minY = corners[k].y < minY ? corners[k].y : minY;
         maxY = corners[k].y > maxY ? corners[k].y : maxY;
     }
-    // Within a band, a convex shape reaches furthest at a corner inside the band or where a
-    // side crosses one of the band's lines.
     const auto extent = [&](double low, double high, double& minX, double& maxX) {
-        const auto take = [&](double x) {
-            minX = x < minX ? x : minX;
-            maxX = x > maxX ? x : maxX;
-        };
-        for (int k = 0; k < count; ++k) {
-            const Point2d u = corners[k], v = corners[(k + 1) % count];
-            if (u.y >= low && u.y <= high) take(u.x);
-            if (u.y == v.y) continue;
-            for (const double line : {low, high}) {
-                const double t = (line - u.y) / (v.y - u.y);
-                if (t > 0 && t < 1) take(u.x + t * (v.x - u.x));
-            }
-        }
+        widenByConvexInBand(corners, count, low, high, minX, maxX);
     };
     forEachRow(minY, maxY, margin + slack, extent, span);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "triangulate/box_grid.h"
 #include "triangulate/exact_orient.h"
 #include "triangulate/tri_edges.h"
 
@@ -133,24 +134,7 @@ private:
     void xExtentInRow(const Point2d (&t)[3], int row, double& left, double& right) const {
         const double low = row == 0 ? -kFarAway : origin.y + row * cellSize.y - slack.y;
         const double high = row == ny - 1 ? kFarAway : origin.y + (row + 1) * cellSize.y + slack.y;
-        for (int k = 0; k < 3; ++k) {
-            const Point2d a = t[k], b = t[k == 2 ? 0 : k + 1];
-            if (a.y == b.y) {
-                if (a.y < low || a.y > high) continue;
-                left = std::min({left, a.x, b.x});
-                right = std::max({right, a.x, b.x});
-                continue;
-            }
-            const double y0 = std::max(std::min(a.y, b.y), low);
-            const double y1 = std::min(std::max(a.y, b.y), high);
-            if (y0 > y1) continue;
-            const double slope = (b.x - a.x) / (b.y - a.y);
-            for (const double y : {y0, y1}) {
-                const double x = a.x + (y - a.y) * slope;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
+        widenByConvexInBand(t, 3, low, high, left, right);
     }
     // Monotone in the coordinate and clamped to the grid, so corners and queries agree.
     int cellX(double x) const { return clampCell((x - origin.x) * inverse.x, nx); }
