@@ -32,10 +32,10 @@ bool appendNumber(std::string& text, double v) {
 }
 
 // "x,y" for each point, "(x,y)" separated by "," when `bracketed`.
-void writePoints(std::ostream& out, const std::vector<Point2d>& points, bool bracketed) {
+void writePoints(std::ostream& out, const Point2d* points, size_t count, bool bracketed) {
     std::string text;
     bool fast = hasDefaultFormatting(out);
-    for (size_t i = 0; i < points.size() && fast; ++i) {
+    for (size_t i = 0; i < count && fast; ++i) {
         if (i > 0) text += ',';
         if (bracketed) text += '(';
         fast = appendNumber(text, points[i].x);
@@ -47,7 +47,7 @@ void writePoints(std::ostream& out, const std::vector<Point2d>& points, bool bra
         out.write(text.data(), std::streamsize(text.size()));
         return;
     }
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i > 0) out << ",";
         if (bracketed) out << "(";
         out << points[i].x << "," << points[i].y;
@@ -72,12 +72,12 @@ std::ostream& consoleOut() { return std::cout; }
 std::ostream& endLine() { return consoleOut() << '\n' << std::flush; }
 
 std::ostream& printPoint(Point2d p) {
-    writePoints(consoleOut(), {p}, false);
+    writePoints(consoleOut(), &p, 1, false);
     return consoleOut();
 }
 
 std::ostream& printPolyline(const std::vector<Point2d>& points) {
-    writePoints(consoleOut(), points, true);
+    writePoints(consoleOut(), points.data(), points.size(), true);
     return consoleOut();
 }
 
