@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 
 #include "app/cut_files.h"
 #include "app/output_file.h"
@@ -12,6 +14,26 @@
 #include "engine/cut_file.h"
 
 namespace {
+
+const char* const kHelp =
+    "usage: quorlin [CUT.json]\n"
+    "       quorlin --export-net|--export-tiling OUT.pdf|.svg|.png CUT.json [options]\n"
+    "\n"
+    "  CUT.json              start with this cut drawn, developed when it is complete\n"
+    "  --export-net OUT      write the development's net (to cut out and fold) to OUT, no window\n"
+    "  --export-tiling OUT   write a sheet of the development's copies tiling the plane to OUT\n"
+    "  --edge-mm L           export: a face's edge on paper in millimetres, 5 to 1000 (60)\n"
+    "  --page a4|letter      export: the paper size (a4)\n"
+    "  --no-texture          export: flat light grey instead of the face picture\n"
+    "  --no-tabs             export: no glue tabs on the net\n"
+    "  --verbose             export: print the development's report as the window does\n"
+    "  -display NAME         the X display to open (default: DISPLAY)\n"
+    "  -h, --help            print this help and exit\n"
+    "\n"
+    "OUT's ending chooses the format. Files are written to the folder quorlin is started from.\n"
+    "In the window, ? or F1 lists the keys.\n";
+
+bool isExportMode(const std::string& arg) { return arg == "--export-net" || arg == "--export-tiling"; }
 
 int refuse(const std::string& why) {
     std::fprintf(stderr, "quorlin: %s\n", why.c_str());
@@ -34,6 +56,29 @@ std::string timedName(const char* what, const char* ending, std::time_t now) {
 }
 
 }  // namespace
+
+bool readCutFileAside(const std::string& path, CutEngine& engine, bool develop, std::ostream& report,
+                      std::string& problem) {
+    std::streambuf* console = std::cout.rdbuf(report.rdbuf());
+    const bool loaded = loadCutFile(path, engine, problem);
+    if (loaded && develop && engine.isCutComplete()) engine.buildDevelopment();
+    std::cout.rdbuf(console);
+    return loaded;
+}
+
+bool isExportOption(const std::string& arg) {
+    return isExportMode(arg) || arg == "--edge-mm" || arg == "--page" || arg == "--no-texture" ||
+           arg == "--no-tabs" || arg == "--verbose";
+}
+
+int runHelpCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    return -1;
+}
 
 bool writeSheetFile(AppState& state, const CutEngine& engine, SheetKind kind, const SheetOptions& options,
                     const std::string& path) {
@@ -58,14 +103,22 @@ bool writeSheetFile(AppState& state, const CutEngine& engine, SheetKind kind, co
 }
 
 int runExportCommand(int argc, char** argv) {
-    if (argc < 2) return -1;
-    const std::string mode = argv[1];
-    if (mode != "--export-net" && mode != "--export-tiling") return -1;
+    int modeAt = 0;
+    for (int i = 1; i < argc; ++i)
+        if (isExportMode(argv[i])) {
+            if (modeAt != 0) return refuse("give one of --export-net and --export-tiling");
+            modeAt = i;
+        }
+    if (modeAt == 0) return -1;
+    const std::string mode = argv[modeAt];
     SheetOptions options;
+    bool verbose = false;
     std::string out, cut;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--edge-mm") {
+        if (i == modeAt) {
+            continue;
+        } else if (arg == "--edge-mm") {
             if (i + 1 >= argc || !readEdge(argv[i + 1], options.edgeMm))
                 return refuse("--edge-mm needs a length in millimetres from 5 to 1000");
             ++i;
@@ -78,8 +131,10 @@ int runExportCommand(int argc, char** argv) {
             options.texture = false;
         } else if (arg == "--no-tabs") {
             options.tabs = false;
+        } else if (arg == "--verbose") {
+            verbose = true;
         } else if (!arg.empty() && arg[0] == '-') {
-            return refuse("unknown option " + arg);
+            return refuse("unknown option " + arg + " (quorlin --help lists the options)");
         } else if (out.empty()) {
             out = arg;
         } else if (cut.empty()) {
@@ -91,10 +146,12 @@ int runExportCommand(int argc, char** argv) {
     if (out.empty() || cut.empty()) return refuse("usage: quorlin " + mode + " OUT.pdf|.svg|.png CUT.json [options]");
     if (sheetFormatOf(out) == SheetFormat::unknown) return refuse(out + ": the output must end in .pdf, .svg or .png");
     CutEngine engine;
+    std::ostringstream report;
     std::string message;
-    if (!loadCutFile(cut, engine, message)) return refuse(message);
+    const bool loaded = readCutFileAside(cut, engine, true, report, message);
+    if (verbose) std::cout << report.str() << std::flush;
+    if (!loaded) return refuse(message);
     if (!engine.isCutComplete()) return refuse("cut file '" + cut + "': the cut is not complete, so it has no development");
-    engine.buildDevelopment();
     options.picturePath = picturePath("tex1.png");
     AppState state;
     return writeSheetFile(state, engine, mode == "--export-net" ? SheetKind::net : SheetKind::tiling, options, out) ? 0 : 1;

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "app/callbacks.h"
 #include "app/cut_files.h"
+#include "app/export_command.h"
+#include "app/x_display.h"
 #include "engine/cut_engine.h"
 #include "render/camera.h"
 
@@ -26,6 +29,54 @@ void loadTexture(Velmar::Texture& texture, const TextureFile& file) {
         std::fprintf(stderr, "quorlin: could not read the picture %s\n", absolutePath(path).c_str());
 }
 
+// The window's command line: at most one cut file, and the X toolkit's own options, which
+// glutInit takes; -display also names the display to check.
+struct WindowCommandLine {
+    std::string cutFile;
+    std::string display;
+    std::string problem;  // one line, empty when the command line is good
+};
+
+bool takesValue(const std::string& arg) { return arg == "-display" || arg == "-geometry"; }
+
+bool isToolkitSwitch(const std::string& arg) {
+    return arg == "-direct" || arg == "-indirect" || arg == "-iconic" || arg == "-gldebug" || arg == "-sync";
+}
+
+WindowCommandLine readWindowCommandLine(int argc, char** argv) {
+    WindowCommandLine line;
+    for (int i = 1; i < argc && line.problem.empty(); ++i) {
+        const std::string arg = argv[i];
+        if (takesValue(arg)) {
+            if (i + 1 >= argc) line.problem = arg + " needs a value";
+            else if (arg == "-display") line.display = argv[i + 1];
+            ++i;
+        } else if (isToolkitSwitch(arg)) {
+            continue;
+        } else if (isExportOption(arg)) {
+            line.problem = arg + " only goes with --export-net or --export-tiling";
+        } else if (!arg.empty() && arg[0] == '-') {
+            line.problem = "unknown option " + arg + " (quorlin --help lists the options)";
+        } else if (line.cutFile.empty()) {
+            line.cutFile = arg;
+        } else {
+            line.problem = "more than one cut file given: '" + line.cutFile + "' and '" + arg + "'";
+        }
+    }
+    return line;
+}
+
+// The cut file read into a scratch engine, with nothing said but what is wrong with it, so
+// that a bad file is told before the display, even where there is none.
+bool cutFileReadable(const std::string& path) {
+    CutEngine scratch;
+    std::ostringstream ignored;
+    std::string message;
+    const bool loaded = readCutFileAside(path, scratch, false, ignored, message);
+    if (!loaded) std::fprintf(stderr, "quorlin: %s\n", message.c_str());
+    return loaded;
+}
+
 }  // namespace
 
 void initScene(AppState& state) {
@@ -39,18 +90,19 @@ void initScene(AppState& state) {
 }
 
 int startQuorlin(int* argc, char** argv) {
-    // A cut file alone on the command line is read before the display is opened, so a bad one
-    // is told even where no display is.
-    const bool cutFirst = *argc == 2 && argv[1][0] != '-';
-    if (cutFirst && !showCutFile(appState, cutEngine, argv[1], 0)) return 1;
-    glutInit(argc, argv);
-    // What GLUT leaves of the command line: at most one cut file to start with.
-    if (!cutFirst && (*argc > 2 || (*argc == 2 && argv[1][0] == '-'))) {
-        std::fprintf(stderr, "usage: quorlin [CUT.json]\n"
-                             "       quorlin --export-net|--export-tiling OUT.pdf|.svg|.png CUT.json [options]\n");
+    const WindowCommandLine line = readWindowCommandLine(*argc, argv);
+    if (!line.problem.empty()) {
+        std::fprintf(stderr, "quorlin: %s\n", line.problem.c_str());
         return 1;
     }
-    if (!cutFirst && *argc == 2 && !showCutFile(appState, cutEngine, argv[1], 0)) return 1;
+    if (!line.cutFile.empty() && !cutFileReadable(line.cutFile)) return 1;
+    const std::string noDisplay = displayProblem(line.display);
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
+    if (!line.cutFile.empty() && !showCutFile(appState, cutEngine, line.cutFile, 0)) return 1;
+    glutInit(argc, argv);
     glutInitWindowPosition(100, 50);
     glutInitWindowSize(640, 480);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);

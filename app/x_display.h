@@ -1,0 +1,13 @@
+#pragma once
+// What the program asks of the X server itself, beside GLUT: whether a display can be opened at
+// all (so that a missing one is told in one line, not by the toolkit's abort), and whether a
+// window manager runs (without one, full screen is placed by hand).
+#include <string>
+
+// "" when the display `name` (or DISPLAY's, when `name` is empty) can be opened; else the one
+// line that says why the program cannot start.
+std::string displayProblem(const std::string& name);
+
+// True when a window manager that follows the desktop conventions (_NET_SUPPORTING_WM_CHECK)
+// looks after the current GL window's screen.
+bool windowManagerRuns();
