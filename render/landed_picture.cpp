@@ -10,11 +10,19 @@
 #include <cstring>
 #include <tuple>
 
-bool operator==(const LandedPictureKey& a, const LandedPictureKey& b) {
+namespace {
+
+bool sameSceneApartFromLanded(const LandedPictureKey& a, const LandedPictureKey& b) {
     return std::tie(a.developmentStamp, a.developmentShape, a.nx, a.ny, a.thickLines, a.preparation,
                     a.textureUploads, a.glState) ==
            std::tie(b.developmentStamp, b.developmentShape, b.nx, b.ny, b.thickLines, b.preparation,
                     b.textureUploads, b.glState);
+}
+
+}  // namespace
+
+bool operator==(const LandedPictureKey& a, const LandedPictureKey& b) {
+    return a.landedFrom == b.landedFrom && sameSceneApartFromLanded(a, b);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -22,7 +30,7 @@ bool operator==(const LandedPictureKey& a, const LandedPictureKey& b) {
 // WebGL's emulation of the fixed pipeline has no framebuffer copies: the page draws every frame.
 bool landedPictureKeeping() { return false; }
 void readLandedPictureGlState(LandedPictureKey&) {}
-bool restoreLandedPicture(const LandedPictureKey&) { return false; }
+bool restoreLandedPicture(const LandedPictureKey&, int32_t&) { return false; }
 void keepLandedPicture(const LandedPictureKey&) {}
 void setLandedPictureKeeping(bool) {}
 LandedPictureCounts landedPictureCounts() {
@@ -244,13 +252,14 @@ bool copyPicture(const GLint viewport[4], bool intoWindow) {
 
 }  // namespace
 
-bool restoreLandedPicture(const LandedPictureKey& key) {
+bool restoreLandedPicture(const LandedPictureKey& key, int32_t& keptLandedFrom) {
     GLint viewport[4];
-    if (!usable() || !kept.held || kept.key != key || !windowViewport(viewport) ||
+    if (!usable() || !kept.held || !sameSceneApartFromLanded(kept.key, key) || !windowViewport(viewport) ||
         viewport[2] != kept.width || viewport[3] != kept.height)
         return false;
     if (!copyPicture(viewport, true)) return false;
-    ++counts.restored;
+    keptLandedFrom = kept.key.landedFrom;
+    ++(keptLandedFrom == key.landedFrom ? counts.restored : counts.grown);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The picture of a spread whose copies have all landed, kept between frames. At a = 0 a copy's
-// place no longer depends on the solid's turn, slide or shrink, so while the development, the
-// lattice, the face texture, the line width and OpenGL's state at the spread stay the same,
-// every such frame shows the same colours and depths: the first is drawn and copied aside, the
-// following ones copy it back instead of drawing every copy again.
+// The picture of a spread's landed copies, kept between frames. At a = 0 a copy's place no
+// longer depends on the solid's turn, slide or shrink, so while the development, the lattice,
+// the face texture, the line width and OpenGL's state at the spread stay the same, the landed
+// copies show the same colours and depths in every frame: they are drawn once and copied aside,
+// and following frames copy them back instead of drawing them again. As copies land or leave,
+// the kept picture is brought up to date where they lie.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,8 @@ struct LandedPictureKey {
     // OpenGL at the spread's entry, as readLandedPictureGlState reads it: matrices, viewport,
     // clear values, the bound texture, switches and settings that the drawing meets.
     std::vector<double> glState;
+    // The copies drawn: every copy from this one on, in the spread's order.
+    int32_t landedFrom = 0;
 };
 
 bool operator==(const LandedPictureKey& a, const LandedPictureKey& b);
@@ -28,9 +31,10 @@ inline bool operator!=(const LandedPictureKey& a, const LandedPictureKey& b) { r
 // Fills key.glState from the current context.
 void readLandedPictureGlState(LandedPictureKey& key);
 
-// Copies the picture kept under `key` into the window's colour and depth buffers; false (and
-// nothing changed) when none is kept under that key or keeping is off.
-bool restoreLandedPicture(const LandedPictureKey& key);
+// Copies the picture kept under `key`, or under a key that differs from it only in the copies
+// landed, into the window's colour and depth buffers, and gives the kept key's landedFrom; false
+// (and nothing changed) when there is no such picture or keeping is off.
+bool restoreLandedPicture(const LandedPictureKey& key, int32_t& keptLandedFrom);
 
 // Keeps the window's colour and depth under `key`, replacing what was kept.
 void keepLandedPicture(const LandedPictureKey& key);
@@ -44,6 +48,7 @@ void setLandedPictureKeeping(bool on);
 struct LandedPictureCounts {
     int64_t kept = 0;      // pictures copied aside
     int64_t restored = 0;  // frames that copied one back instead of drawing
+    int64_t grown = 0;     // frames that copied back one with other copies landed, then mended it
     bool unavailable = false;  // switched off for good
 };
 LandedPictureCounts landedPictureCounts();

@@ -2,6 +2,7 @@
 // One copy of the developed piece, folded by a between its flat lattice place (a = 0) and the
 // displayed solid (a -> 1). The walk is written against a sink so that tests can replay the
 // exact transforms without a display.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/cut_engine.h"
@@ -44,7 +45,9 @@ void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t 
 // within a quarter of a pixel of the current window for landed copies, and less for copies in
 // flight, which grow larger (simplified); or simplified so in frames with a copy in flight
 // and in full in frames with every copy landed (movingSimplified, the default: the picture of
-// the landed spread, which is kept and shown longest, stays exactly that of full).
+// the landed spread, which is kept and shown longest, stays exactly that of full). Where the
+// landed copies' picture is kept (landed_picture.h), movingSimplified draws in full: each
+// landed copy is drawn once, and only the copies in flight in every frame.
 enum class PiecePreparation { none, full, simplified, movingSimplified };
 constexpr PiecePreparation kDefaultPiecePreparation = PiecePreparation::movingSimplified;
 void setPiecePreparation(PiecePreparation p);
@@ -59,3 +62,36 @@ constexpr double kLandedPlaneZ = -2.4226497308103743;
 // Reads the camera and window from OpenGL and sets how much the landed copies' outlines may
 // be simplified.
 void measureLandedScale();
+
+// A rectangle of window pixels, x0 <= x < x1, y0 <= y < y1.
+struct WindowBox {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+inline bool boxesMeet(const WindowBox& a, const WindowBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+inline bool isEmpty(const WindowBox& box) { return box.x0 >= box.x1 || box.y0 >= box.y1; }
+
+// Grows `to` to hold `box` too.
+inline void addBox(WindowBox& to, const WindowBox& box) {
+    if (isEmpty(box)) return;
+    if (isEmpty(to)) {
+        to = box;
+        return;
+    }
+    to = {std::min(to.x0, box.x0), std::min(to.y0, box.y0), std::max(to.x1, box.x1), std::max(to.y1, box.y1)};
+}
+
+// The window pixels a landed copy's faces and cut lines may reach (lines up to `lineWidth`
+// pixels wide), from the camera and window measureLandedScale read last, clipped to the
+// viewport; false when it cannot be told.
+bool landedCopyWindowBox(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+                         Vec3d shift, double shrink, double lineWidth, WindowBox& box);
+
+// Adds to `box` the window pixels where the copy folded by a has a region not clearly nearer
+// the eye than the landed copies' plane: there it may lie behind landed copies or meet them.
+// False when that cannot be told for some region.
+bool flightNearLandedPlane(const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
+                           int32_t j, Vec3d shift, double shrink, WindowBox& box);

@@ -1,5 +1,6 @@
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,8 @@ PiecePreparation preparation = kDefaultPiecePreparation;
 bool spreadMoving = false;
 double landedTolerance = 0.0;  // net units, for the current window and camera
 Mat4 viewToClip = identity4();  // projection times model-view, at the spread
+GLint spreadViewport[4] = {0, 0, 0, 0};
+double landedPlaneDepth = 0.0;  // distance from the eye (clip w) of the landed copies' plane
 
 // A net distance d lies at most this many times d on the unit triangles of a copy.
 constexpr double kNetStretch = 1.25;
@@ -154,6 +157,8 @@ void measureLandedScale() {
         tolerance = std::exp2(std::floor(std::log2(kLandedPixelTolerance / pixelsPerNetUnit)));
     }
     landedTolerance = tolerance;
+    std::copy(viewport, viewport + 4, spreadViewport);
+    landedPlaneDepth = depth;
     Mat4 p, m;
     for (int k = 0; k < 16; ++k) {
         p[k] = projection[k];
@@ -183,4 +188,84 @@ void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t 
     walkCopyFrame(sink, orientation, 0.0, i, j, shift, shrink);
     drawMesh(prepared->flat, mode);
     glPopMatrix();
+}
+
+namespace {
+
+// The window rectangle of net points placed by m (clip from net coordinates at z = 0), with
+// `reach` pixels around; false when a point is not in front of the eye.
+bool windowBoxOf(const Mat4& m, const Point2d* corners, int count, double reach, WindowBox& box) {
+    const GLint* v = spreadViewport;
+    double x0 = v[0] + v[2], y0 = v[1] + v[3], x1 = v[0], y1 = v[1];
+    for (int k = 0; k < count; ++k) {
+        const Point2d c = corners[k];
+        const double w = m[3] * c.x + m[7] * c.y + m[15];
+        if (!(w > 0.0)) return false;
+        const double x = v[0] + 0.5 * (m[0] * c.x + m[4] * c.y + m[12]) / w * v[2] + 0.5 * v[2];
+        const double y = v[1] + 0.5 * (m[1] * c.x + m[5] * c.y + m[13]) / w * v[3] + 0.5 * v[3];
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    box.x0 = static_cast<int32_t>(std::max<double>(v[0], std::floor(x0 - reach)));
+    box.y0 = static_cast<int32_t>(std::max<double>(v[1], std::floor(y0 - reach)));
+    box.x1 = static_cast<int32_t>(std::min<double>(v[0] + v[2], std::ceil(x1 + reach)));
+    box.y1 = static_cast<int32_t>(std::min<double>(v[1] + v[3], std::ceil(y1 + reach)));
+    box.x1 = std::max(box.x1, box.x0);
+    box.y1 = std::max(box.y1, box.y0);
+    return true;
+}
+
+// Depths differ by far less than this between a landed copy's faces and lines as drawn; a
+// region nearer the eye by more lies in front of every landed pixel.
+constexpr double kPlaneMargin = 1e-3;
+
+// Collects the window boxes of the regions of a walk that reach the landed plane.
+class NearPlaneReplay : public MatrixReplay {
+public:
+    NearPlaneReplay(const CutEngine& engine, WindowBox& box) : engine_(engine), box_(box) {}
+    void region(int32_t r) override {
+        const std::vector<Point2d>& outline = engine_.regions[r].outline;
+        if (outline.empty()) return;
+        Point2d lo = outline[0], hi = outline[0];
+        for (const Point2d& p : outline) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        const Point2d corners[4] = {lo, hi, {lo.x, hi.y}, {hi.x, lo.y}};
+        const Mat4 m = mul4(viewToClip, top());
+        // A flat region's depth is least and greatest at corners of its box.
+        const double nearEnough = landedPlaneDepth * (1.0 - kPlaneMargin);
+        bool near = false;
+        for (const Point2d& c : corners) near = near || !(m[3] * c.x + m[7] * c.y + m[15] < nearEnough);
+        if (!near) return;
+        WindowBox one;
+        if (!windowBoxOf(m, corners, 4, 2.0, one)) known_ = false;
+        addBox(box_, one);
+    }
+    bool known() const { return known_; }
+
+private:
+    const CutEngine& engine_;
+    WindowBox& box_;
+    bool known_ = true;
+};
+
+}  // namespace
+
+bool landedCopyWindowBox(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+                         Vec3d shift, double shrink, double lineWidth, WindowBox& box) {
+    const PieceGeometry* prepared = preparedFor(engine);
+    if (!prepared || engine.regions.empty()) return false;
+    FrameReplay frame;
+    walkCopyFrame(frame, orientation, 0.0, i, j, shift, shrink);
+    const PieceGeometry& g = *prepared;
+    const Point2d corners[4] = {g.flatMin, g.flatMax, {g.flatMin.x, g.flatMax.y}, {g.flatMax.x, g.flatMin.y}};
+    // Smoothed lines reach about a pixel beyond half their width; two more for rounding.
+    return windowBoxOf(mul4(viewToClip, frame.top()), corners, 4, 0.5 * lineWidth + 3.0, box);
+}
+
+bool flightNearLandedPlane(const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
+                           int32_t j, Vec3d shift, double shrink, WindowBox& box) {
+    NearPlaneReplay walk(engine, box);
+    walkPiece(walk, orientation, engine, a, i, j, shift, shrink);
+    return walk.known();
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/landed_picture.h"
@@ -50,6 +51,139 @@ void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i,
     startCutLines(scene);
     drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::cutLines);
     glDisable(GL_BLEND);
+}
+
+// Draws every copy the filter lets through, in the spread's order.
+template <typename Filter>
+void drawCopies(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                const Slide& slide, Filter drawn) {
+    int32_t n = 0;
+    for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {
+        for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {
+            if (!drawn(n)) continue;
+            double a = 0.0;
+            switch (copyPhase(schedule, n, &a)) {
+                case CopyPhase::inFlight: drawCopyInFlight(scene, engine, a, i, j, slide); break;
+                case CopyPhase::landed: drawLandedCopy(scene, engine, i, j, slide); break;
+                case CopyPhase::hidden: break;
+            }
+        }
+    }
+}
+
+// Pixels a cut line may be wide, with room to spare over what startCutLines sets.
+constexpr double kCutLineReach = 8.0;
+
+// The lattice place (i, j) of copy n.
+void copyPlace(const SpreadSchedule& schedule, int32_t n, int32_t& i, int32_t& j) {
+    i = n / (2 * schedule.ny) - schedule.nx;
+    j = n % (2 * schedule.ny) + 1 - schedule.ny;
+}
+
+// The window pixels that landed copies `from` up to `to` (not included) may reach; false when
+// some cannot be told.
+bool landedCopiesBox(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                     const Slide& slide, int32_t from, int32_t to, WindowBox& box) {
+    for (int32_t n = from; n < to; ++n) {
+        int32_t i = 0, j = 0;
+        copyPlace(schedule, n, i, j);
+        WindowBox one;
+        if (!landedCopyWindowBox(scene.orientation, engine, i, j, slide.shift, slide.shrink, kCutLineReach, one))
+            return false;
+        addBox(box, one);
+    }
+    return true;
+}
+
+// The window pixels where a copy in flight (before copy `landedFrom`) is not clearly nearer
+// the eye than the landed copies; false when they cannot be told.
+bool flightNearLandedBox(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                         const Slide& slide, int32_t landedFrom, WindowBox& box) {
+    for (int32_t n = 0; n < landedFrom; ++n) {
+        double a = 0.0;
+        if (copyPhase(schedule, n, &a) != CopyPhase::inFlight) continue;
+        int32_t i = 0, j = 0;
+        copyPlace(schedule, n, i, j);
+        if (!flightNearLandedPlane(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, box)) return false;
+    }
+    return true;
+}
+
+// Scissoring to the box; endScissor puts back the box found here, which the kept picture's key
+// reads.
+WindowBox startScissor(const WindowBox& box) {
+    GLint was[4];
+    glGetIntegerv(GL_SCISSOR_BOX, was);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    return {was[0], was[1], was[0] + was[2], was[1] + was[3]};
+}
+
+void endScissor(const WindowBox& was) {
+    glScissor(was.x0, was.y0, was.x1 - was.x0, was.y1 - was.y0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Clears the box of the window's buffers.
+void clearBox(const WindowBox& box) {
+    const WindowBox was = startScissor(box);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    endScissor(was);
+}
+
+// Draws, within the box, the landed copies (from `landedFrom` on) that may reach it, in order,
+// as they are drawn after the copies in flight: only the first of all meets the blending that
+// the spread met, each leaves it off.
+void drawLandedWithin(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                      const Slide& slide, int32_t landedFrom, const WindowBox& box) {
+    const WindowBox was = startScissor(box);
+    bool first = true;
+    drawCopies(scene, engine, schedule, slide, [&](int32_t n) {
+        if (n < landedFrom) return false;
+        int32_t i = 0, j = 0;
+        copyPlace(schedule, n, i, j);
+        WindowBox one;
+        const bool reaches = !landedCopyWindowBox(scene.orientation, engine, i, j, slide.shift, slide.shrink,
+                                                  kCutLineReach, one) ||
+                             boxesMeet(one, box);
+        if (reaches && first && n != landedFrom) glDisable(GL_BLEND);
+        first = first && !reaches;
+        return reaches;
+    });
+    endScissor(was);
+}
+
+WindowBox wholeViewport() {
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
+}
+
+// Brings the window's buffers, just cleared, to the picture of the landed copies (key.landedFrom
+// on) as drawing them in order gives, and keeps it. Where a kept picture differs from it only in
+// which copies have landed, that picture is copied back and only the pixels that the copies
+// landed or gone since may reach are cleared and drawn again, with every landed copy that may
+// reach them, in order: the same fragments in the same order as drawing every landed copy.
+// Returns whether any copy was drawn.
+bool updateLandedLayer(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                       const Slide& slide, const LandedPictureKey& key) {
+    int32_t keptFrom = 0;
+    if (!restoreLandedPicture(key, keptFrom)) {
+        drawCopies(scene, engine, schedule, slide, [&key](int32_t n) { return n >= key.landedFrom; });
+        keepLandedPicture(key);
+        return true;
+    }
+    if (keptFrom == key.landedFrom) return false;
+    WindowBox changed;
+    if (!landedCopiesBox(scene, engine, schedule, slide, std::min(keptFrom, key.landedFrom),
+                         std::max(keptFrom, key.landedFrom), changed))
+        changed = wholeViewport();
+    if (!isEmpty(changed)) {
+        clearBox(changed);
+        drawLandedWithin(scene, engine, schedule, slide, key.landedFrom, changed);
+    }
+    keepLandedPicture(key);
+    return !isEmpty(changed);
 }
 
 LandedPictureKey landedPictureKey(const FrameScene& scene, const CutEngine& engine,
@@ -119,40 +253,47 @@ void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSc
     measureLandedScale();
     setSpreadMoving(!everyCopyLanded(schedule));
     chooseSpreadBlend();
-    int32_t n = 0;
-    for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {
-        for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {
-            double a = 0.0;
-            switch (copyPhase(schedule, n, &a)) {
-                case CopyPhase::inFlight: drawCopyInFlight(scene, engine, a, i, j, slide); break;
-                case CopyPhase::landed: drawLandedCopy(scene, engine, i, j, slide); break;
-                case CopyPhase::hidden: break;
-            }
-        }
-    }
+    drawCopies(scene, engine, schedule, slide, [](int32_t) { return true; });
 }
 
 bool everyCopyLanded(const SpreadSchedule& schedule) {
-    for (int32_t n = 0; n < schedule.count; ++n)
-        if (copyPhase(schedule, n, nullptr) != CopyPhase::landed) return false;
-    return true;
+    return firstOfLandedCopies(schedule) == 0;
+}
+
+int32_t firstOfLandedCopies(const SpreadSchedule& schedule) {
+    int32_t n = schedule.count;
+    while (n > 0 && copyPhase(schedule, n - 1, nullptr) == CopyPhase::landed) --n;
+    return n;
 }
 
 void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                     const Slide& slide) {
-    if (engine.regions.empty() || !everyCopyLanded(schedule) || !landedPictureKeeping()) {
+    const int32_t landedFrom = firstOfLandedCopies(schedule);
+    // The boxes below are drawn with scissoring, which the spread must then not meet.
+    if (engine.regions.empty() || !landedPictureKeeping() || landedFrom == schedule.count ||
+        glIsEnabled(GL_SCISSOR_TEST)) {
         drawSpread(scene, engine, schedule, slide);
         return;
     }
-    const LandedPictureKey key = landedPictureKey(scene, engine, schedule);
-    if (restoreLandedPicture(key)) {
-        // What drawing the copies would have left behind.
-        measureLandedScale();
-        chooseSpreadBlend();
-        startCutLines(scene);
-        glDisable(GL_BLEND);
-        return;
-    }
-    drawSpread(scene, engine, schedule, slide);
-    keepLandedPicture(key);
+    LandedPictureKey key = landedPictureKey(scene, engine, schedule);
+    key.landedFrom = landedFrom;
+    const bool blendAtEntry = glIsEnabled(GL_BLEND);
+    measureLandedScale();
+    // Every copy is drawn exactly: the landed ones once, into the kept picture.
+    setSpreadMoving(false);
+    chooseSpreadBlend();
+    if (updateLandedLayer(scene, engine, schedule, slide, key))
+        blendAtEntry ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    // The copies in flight come before the landed ones in the spread's order, yet are drawn
+    // over their picture. Where a copy in flight is nearer the eye than the landed copies' plane
+    // its faces cover them either way, blended or not. Where it is not clearly nearer, the
+    // pixels are cleared first and the landed copies drawn there again after it, in order.
+    WindowBox near;
+    if (!flightNearLandedBox(scene, engine, schedule, slide, landedFrom, near)) near = wholeViewport();
+    if (!isEmpty(near)) clearBox(near);
+    drawCopies(scene, engine, schedule, slide, [landedFrom](int32_t n) { return n < landedFrom; });
+    if (!isEmpty(near)) drawLandedWithin(scene, engine, schedule, slide, landedFrom, near);
+    // What drawing the landed copies last leaves behind.
+    startCutLines(scene);
+    glDisable(GL_BLEND);
 }

@@ -39,9 +39,15 @@ void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSc
 
 // Whether every copy of the spread has landed.
 bool everyCopyLanded(const SpreadSchedule& schedule);
+// The first of the copies that have landed, when every copy from it on has: the count when the
+// last copy has not landed. Copies land from the last back to the first and leave from the
+// first, so the landed copies always follow the others in the spread's order.
+int32_t firstOfLandedCopies(const SpreadSchedule& schedule);
 
-// drawSpread into buffers just cleared. While every copy stays landed and nothing the picture
-// depends on changes, the first such frame's colours and depths are copied back instead of
-// drawing the copies again, and the OpenGL state is left as drawing leaves it.
+// drawSpread into buffers just cleared, with every copy drawn from full geometry. The landed
+// copies' picture is kept between frames (landed_picture.h): while nothing it depends on
+// changes it is copied back instead of drawing them, and as copies land or leave it is mended
+// where they lie; the copies in flight are drawn over it. The OpenGL state is left as drawing
+// every copy leaves it.
 void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                     const Slide& slide);

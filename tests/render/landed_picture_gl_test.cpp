@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "developments.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/landed_picture.h"
+#include "render/piece.h"
 #include "render/spread_anim.h"
 
 namespace {
@@ -140,18 +142,23 @@ TEST_F(LandedPicture, SameFramesAsDrawingEveryCopy) {
                               {flying, 0.7},  {landed, 0.7},      {landed + 40, 0.0}};
     std::vector<std::vector<unsigned char>> frames[2];
     std::vector<std::vector<uint32_t>> depths[2];
-    const int64_t restoredBefore = landedPictureCounts().restored;
+    const LandedPictureCounts before = landedPictureCounts();
     for (bool keeping : {false, true}) {
         setLandedPictureKeeping(keeping);
+        // Kept pictures are of copies drawn from full geometry, in flight too.
+        setPiecePreparation(keeping ? kDefaultPiecePreparation : PiecePreparation::full);
         for (const Moment& m : moments) {
             scene().orientation = quatFromAxisAngle({0.0, 1.0, 0.0}, m.turn);
             depths[keeping].emplace_back();
             frames[keeping].push_back(frame(m.clock, &depths[keeping].back()));
         }
     }
+    setPiecePreparation(kDefaultPiecePreparation);
     scene().orientation = {0.0, 0.0, 0.0, 1.0};
-    // Four of the five landed frames copy the kept picture back.
-    EXPECT_EQ(landedPictureCounts().restored - restoredBefore, 4);
+    // Three of the five landed frames copy the kept picture back as it is; the frame in flight
+    // and the landed one after it copy it back and mend it where copies left or landed.
+    EXPECT_EQ(landedPictureCounts().restored - before.restored, 3);
+    EXPECT_EQ(landedPictureCounts().grown - before.grown, 2);
     for (size_t k = 0; k < frames[0].size(); ++k) {
         EXPECT_TRUE(samePicture(frames[1][k], frames[0][k])) << "colours, frame " << k;
         EXPECT_TRUE(samePicture(depths[1][k], depths[0][k])) << "depths, frame " << k;
@@ -175,6 +182,59 @@ TEST_F(LandedPicture, SameFramesAsDrawingEveryCopy) {
         states[keeping] = stateAfterSpread();
     }
     EXPECT_EQ(states[1], states[0]);
+}
+
+// The largest step between two pictures in any channel of any pixel.
+int largestStep(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int step = a.size() == b.size() ? 0 : 256;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) step = std::max(step, std::abs(a[k] - b[k]));
+    return step;
+}
+
+// Frames in a row through the landing and the leaving of copies, the kept picture mended from
+// frame to frame, show what drawing every copy in order shows: random cuts with thin and thick
+// cut lines and the dense zig-zag cut, the solid turning as it goes.
+TEST_F(LandedPicture, FramesInFlightSameAsDrawingEveryCopy) {
+    struct Case {
+        unsigned seed;  // 0: the dense zig-zag cut
+        int32_t thickLines;
+        int frames;
+    };
+    for (const Case& c : {Case{41, 0, 40}, Case{32, 1, 40}, Case{0, 0, 16}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        if (c.seed == 0) {
+            engine.resetEngine();
+            drawCut(engine, denseCut(kDenseRowStep));
+            ConsoleCapture quiet;
+            ASSERT_EQ(engine.buildDevelopment(), 1);
+        } else {
+            ASSERT_TRUE(developRandomCut(engine, c.seed, withBranches));
+        }
+        scene().thickLines = c.thickLines;
+        const int64_t landed = landedClock();
+        std::vector<std::vector<unsigned char>> frames[2];
+        const LandedPictureCounts before = landedPictureCounts();
+        for (bool keeping : {false, true}) {
+            setLandedPictureKeeping(keeping);
+            setPiecePreparation(keeping ? kDefaultPiecePreparation : PiecePreparation::full);
+            for (int k = 0; k <= c.frames; ++k) {
+                scene().orientation = quatFromAxisAngle({0.0, 1.0, 0.0}, 0.02 * k);
+                frames[keeping].push_back(frame(landed / 2 + landed * k / c.frames));
+            }
+        }
+        setPiecePreparation(kDefaultPiecePreparation);
+        scene().orientation = {0.0, 0.0, 0.0, 1.0};
+        scene().thickLines = 0;
+        EXPECT_GE(landedPictureCounts().grown - before.grown, c.frames / 2) << "the kept picture was not mended";
+        int inFlight = 0;
+        for (int k = 0; k <= c.frames; ++k) {
+            const SpreadSchedule schedule =
+                spreadSchedule(spreadLattice(scene().orientation, engine), landed / 2 + landed * k / c.frames);
+            inFlight += !everyCopyLanded(schedule) && firstOfLandedCopies(schedule) < schedule.count;
+            EXPECT_LE(largestStep(frames[1][k], frames[0][k]), 1) << "frame " << k;
+        }
+        EXPECT_GE(inFlight, c.frames * 3 / 4) << "too few frames with landed copies and copies in flight";
+    }
 }
 
 // Each change of what the landed picture depends on, and how to undo it.
