@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <thread>
 
@@ -19,6 +21,31 @@ namespace {
 // The w key asks for a picture of the window; the next frame writes it before its swap.
 std::string windowPictureAsked;
 
+// The tick of the last frame drawn, and whether anything asked for a frame since.
+uint32_t lastFrameTick = 0;
+bool frameAsked = true;
+
+// How long the idle callback rests while nothing would change: input is still seen within it.
+constexpr int kStillRestMs = 8;
+
+bool sameButtons(const ScreenButton* a, const ScreenButton* b) {
+    for (int32_t k = 0; k < kButtonCount; ++k)
+        if (a[k].enabled != b[k].enabled || a[k].visible != b[k].visible || a[k].hover != b[k].hover) return false;
+    return true;
+}
+
+// Whether a frame now would show what the last one shows: nothing asked for one, the frame
+// itself is still (paused or held, nothing pulsing) and the status line says the same.
+bool frameWouldRepeat(uint32_t now) {
+    return !frameAsked && windowPictureAsked.empty() && frameStill(appState, cutEngine) &&
+           statusTextAt(appState, cutEngine, lastFrameTick) == statusTextAt(appState, cutEngine, now);
+}
+
+void askFrame() {
+    frameAsked = true;
+    glutPostRedisplay();
+}
+
 }  // namespace
 
 void onDisplay() {
@@ -31,13 +58,30 @@ void onDisplay() {
         windowPictureAsked.clear();
     }
     glutSwapBuffers();
+    lastFrameTick = now;
+    frameAsked = false;
     countFrame(now);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void onIdle() {
+    ScreenButton before[kButtonCount];
+    std::copy(appState.buttons, appState.buttons + kButtonCount, before);
     updateButtonFlags(appState, cutEngine);
-    glutPostRedisplay();
+    if (!sameButtons(before, appState.buttons)) frameAsked = true;
+    const uint32_t now = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
+    if (!frameWouldRepeat(now)) {
+        glutPostRedisplay();
+        return;
+    }
+    // The picture on the screen is the frame that would be drawn: it counts as shown, and the
+    // clock's tick moves on as a drawn frame moves it (paused or held, the clock stays).
+    appState.lastTick = now;
+    countFrame(now);
+#ifndef __EMSCRIPTEN__
+    // The page's idle callback comes back on a timer of its own; a desktop one at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStillRestMs));
+#endif
 }
 
 void onReshape(int width, int height) {
@@ -45,12 +89,17 @@ void onReshape(int width, int height) {
     appState.windowHeight = height;
     glViewport(0, 0, width, height);
     setViewAndCamera(width, height, kReshapeFarPlane);
+    askFrame();
 }
 
-void onMotion(int x, int y) { handleMotion(appState, cutEngine, x, y); }
+void onMotion(int x, int y) {
+    handleMotion(appState, cutEngine, x, y);
+    askFrame();
+}
 
 void onMouse(int button, int state, int x, int y) {
     handleMouse(appState, cutEngine, static_cast<MouseButton>(button), static_cast<MouseState>(state), x, y);
+    askFrame();
 }
 
 namespace {
@@ -81,11 +130,13 @@ void onKeyboard(unsigned char key, int, int) {
     if (key == 'w') windowPictureAsked = windowPictureName(std::time(nullptr));
     handleKey(appState, cutEngine, key, std::time(nullptr));
     applyFullScreen();
+    askFrame();
 }
 
 void onSpecial(int key, int, int) {
     handleSpecialKey(appState, static_cast<SpecialKey>(key));
     applyFullScreen();
+    askFrame();
 }
 
 void registerCallbacks() {

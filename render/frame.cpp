@@ -37,6 +37,16 @@ uint32_t advanceClock(FrameScene& state, uint32_t nowTick) {
     return dt;
 }
 
+bool frameStill(const FrameScene& scene, const CutEngine& engine) {
+    for (int32_t k = 0; k < kSolidVertexCount; ++k)
+        if (engine.canEndAtVertex(k)) return false;
+    if (engine.startVertexAt(scene.pickedPoint) != -1) return false;
+    if (scene.pace.paused) return true;
+    if (!scene.pace.hold || engine.regions.empty()) return false;
+    const int32_t copies = spreadSchedule(spreadLattice(scene.orientation, engine), scene.animClock).count;
+    return holdAtLanding(scene.animClock - 1, scene.animClock + 1, copies) == scene.animClock;
+}
+
 namespace {
 
 void enableTranslucency() {

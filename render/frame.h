@@ -20,6 +20,10 @@ int64_t holdAtLanding(int64_t previousClock, int64_t clock, int32_t copies);
 // taken in wrap-around millisecond arithmetic; returns the step taken.
 uint32_t advanceClock(FrameScene& scene, uint32_t nowTick);
 
+// Whether a frame drawn now would show what the last one showed, as far as the frame itself
+// goes: the animation clock cannot move (paused, or held on a landing) and no ring pulses.
+bool frameStill(const FrameScene& scene, const CutEngine& engine);
+
 // Draws everything but the buffer swap. nowTick is the millisecond tick count.
 void drawFrame(FrameScene& scene, const CutEngine& engine, uint32_t nowTick);
 

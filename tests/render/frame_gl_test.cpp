@@ -289,3 +289,66 @@ TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames that frameStill calls still show the same picture however much later they are drawn;
+// each thing that moves a frame makes it not still.
+TEST(StillFrames, PausedOrHeldOnALandingWithNothingPulsing) {
+    static SceneState s;
+    stripedTexture(s.faceTextures[0]);
+    CutEngine engine;
+    ASSERT_TRUE(developRandomCut(engine, 31, anyDevelopment));
+    const int32_t copies = spreadSchedule(spreadLattice(s.orientation, engine), 0).count;
+    const int64_t landing = std::lround(std::ceil(3.141592653589793 / 2 * copies / 0.002));
+    struct Case {
+        const char* name;
+        int32_t paused, hold;
+        int64_t clock;
+        Point2d picked;  // under the mouse: a corner of the net makes its ring pulse
+        bool still;
+    };
+    const Point2d nothing{0.5, 0.4};
+    const Case cases[] = {
+        {"running", 0, 0, landing / 2, nothing, false},
+        {"paused in flight", 1, 0, landing / 2, nothing, true},
+        {"held, on the way to landing", 0, 1, landing / 2, nothing, false},
+        {"held on a landing", 0, 1, landing, nothing, true},
+        {"held a moment after a landing", 0, 1, landing + 1, nothing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.pace = Pace{};
+        s.pace.paused = c.paused;
+        s.pace.hold = c.hold;
+        s.animClock = c.clock;
+        s.pickedPoint = c.picked;
+        s.lastTick = 5000;
+        EXPECT_EQ(frameStill(s, engine), c.still);
+        if (!c.still) continue;
+        std::vector<unsigned char> frames[2];
+        for (int k = 0; k < 2; ++k) {
+            startFrameState();
+            drawFrame(s, engine, 5000 + 700 * k);
+            glFinish();
+            frames[k] = wholeFrame();
+            EXPECT_TRUE(frameStill(s, engine));
+        }
+        EXPECT_EQ(s.animClock, c.clock);
+        EXPECT_EQ(frameChange(frames[0], frames[1]).moved, 0);
+    }
+    // Without a development there is nothing to hold on; before one, the ring of a corner under
+    // the mouse pulses.
+    CutEngine empty;
+    s.pace = Pace{};
+    s.pace.hold = 1;
+    s.pickedPoint = nothing;
+    EXPECT_FALSE(frameStill(s, empty));
+    s.pace = Pace{};
+    s.pace.paused = 1;
+    EXPECT_TRUE(frameStill(s, empty));
+    s.pickedPoint = {1.0, 1.0};
+    EXPECT_FALSE(frameStill(s, empty));
+}
+
+}  // namespace
