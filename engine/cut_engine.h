@@ -5,23 +5,8 @@
 #include <vector>
 
 #include "engine/segment_grid.h"
+#include "math/index_records.h"
 #include "math/vecmath.h"
-
-struct IndexPair {
-    int32_t a = 0;
-    int32_t b = 0;
-};
-
-struct IndexTriple {
-    int32_t a = 0;
-    int32_t b = 0;
-    int32_t c = 0;
-};
-
-inline bool operator==(const IndexPair& l, const IndexPair& r) { return l.a == r.a && l.b == r.b; }
-inline bool operator==(const IndexTriple& l, const IndexTriple& r) {
-    return l.a == r.a && l.b == r.b && l.c == r.c;
-}
 
 struct StrokeSegment {
     int32_t from = 0;

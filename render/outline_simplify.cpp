@@ -7,7 +7,7 @@
 
 #include "triangulate/constrained_delaunay.h"
 #include "triangulate/outline_completion.h"
-#include "triangulate/region_outline.h"
+#include "spread/region_outline.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/console_print.h"
 #include "spread/placement.h"
 #include "spread/region_search.h"
-#include "triangulate/region_outline.h"
+#include "spread/region_outline.h"
 
 const FaceBoundaryEntry faceBoundaryTable[4][3] = {
     {{0, 2, -1}, {1, 4, 1}, {2, 0, -1}},

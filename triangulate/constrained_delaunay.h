@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 #include "math/vecmath.h"
 #include "triangulate/exterior_removal.h"
 #include "triangulate/small_triangulation.h"

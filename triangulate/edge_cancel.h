@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 
 // An edge as one number. Cancelled entries (-1, -1) never equal a live edge's number, since
 // vertices are not negative.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 #include "triangulate/tri_edges.h"
 
 // A triangle holding a constraint a->b in that direction is inside, one holding b->a outside;

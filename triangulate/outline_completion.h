@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 #include "math/vecmath.h"
 
 // The points in the order of the cycle the edges form, starting at the first edge; empty

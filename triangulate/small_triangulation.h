@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 #include "math/vecmath.h"
 #include "triangulate/exterior_removal.h"
 #include "triangulate/tri_predicates.h"

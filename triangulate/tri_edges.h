@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 
 inline uint64_t directedKey(int32_t from, int32_t to) {
     return (uint64_t(uint32_t(from)) << 32) | uint64_t(uint32_t(to));

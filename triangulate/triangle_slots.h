@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 
 class TriangleSlots {
 public:

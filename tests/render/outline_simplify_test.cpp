@@ -6,7 +6,7 @@
 #include "render/outline_simplify.h"
 #include "tests/render/landing_check.h"
 #include "triangulate/outline_completion.h"
-#include "triangulate/region_outline.h"
+#include "spread/region_outline.h"
 
 namespace {
 

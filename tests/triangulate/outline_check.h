@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 #include "math/vecmath.h"
 #include "triangulate/outline_completion.h"
 

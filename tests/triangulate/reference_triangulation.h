@@ -3,7 +3,7 @@
 // triangle list, exterior removal scans everything too. The fast version must match it exactly.
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 #include "math/vecmath.h"
 
 std::vector<IndexTriple> referenceTriangulation(const std::vector<Point2d>& points,

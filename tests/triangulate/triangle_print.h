@@ -2,7 +2,7 @@
 // Readable triangle lists in test failures.
 #include <ostream>
 
-#include "engine/cut_engine.h"
+#include "math/index_records.h"
 
 inline void PrintTo(const IndexTriple& t, std::ostream* out) {
     *out << "(" << t.a << ", " << t.b << ", " << t.c << ")";

@@ -1,4 +1,4 @@
-#include "triangulate/region_outline.h"
+#include "spread/region_outline.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "engine/cut_engine.h"
 #include "tests/spread/development_check.h"
-#include "triangulate/region_outline.h"
+#include "spread/region_outline.h"
 
 namespace {
 
