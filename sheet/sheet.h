@@ -11,17 +11,23 @@ enum class SheetKind { net, tiling };
 enum class SheetFormat { pdf, svg, png, unknown };
 
 struct SheetOptions {
-    double edgeMm = 60.0;      // a face's edge on paper
+    double edgeMm = 0.0;       // a face's edge on paper; 0: the sheet's own default below
     bool letter = false;       // US letter instead of A4
     bool texture = true;       // the face picture, else flat light grey
     bool tabs = true;          // glue tabs on the net
     std::string picturePath;   // PNG file laid over the net; unreadable: flat grey
 };
 
+constexpr double kNetEdgeMm = 60.0;
+// Small enough that a page shows a dozen copies and more of any cut.
+constexpr double kTilingEdgeMm = 30.0;
 constexpr double kMinEdgeMm = 5.0;
 constexpr double kMaxEdgeMm = 1000.0;
 // PNG sheets are drawn at this resolution.
 constexpr double kPngDotsPerInch = 150.0;
+
+// The edge asked for, or the sheet's default.
+double sheetEdgeMm(SheetKind kind, const SheetOptions& options);
 
 // The format named by the path's ending (.pdf, .svg, .png, any case).
 SheetFormat sheetFormatOf(const std::string& path);

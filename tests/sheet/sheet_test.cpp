@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/cut_file.h"
 #include "tests/common/test_files.h"
@@ -198,6 +200,171 @@ TEST_F(SheetTest, MiddleOfTheTilingSheetHasNoGap) {
     }
 }
 
+// Pixels where a dark line runs with `left` on one side and `right` on the other, `reach`
+// pixels off, across or along.
+template <typename Left, typename Right>
+long darkBetween(const Pixels& p, int reach, Left left, Right right) {
+    long count = 0;
+    for (int y = reach + 1; y < p.height - reach - 1; ++y) {
+        for (int x = reach + 1; x < p.width - reach - 1; ++x) {
+            if (!p.neutral(x, y) || p.level(x, y) > 110) continue;
+            count += (left(x - reach, y) && right(x + reach, y)) || (right(x - reach, y) && left(x + reach, y)) ||
+                     (left(x, y - reach) && right(x, y + reach)) || (right(x, y - reach) && left(x, y + reach));
+        }
+    }
+    return count;
+}
+
+TEST_F(SheetTest, EveryGalleryNetPrintsAtRealSizeAtTheDefaultEdge) {
+    SheetOptions options;
+    options.texture = false;
+    options.tabs = false;
+    const double faces = std::sqrt(3.0) * kNetEdgeMm * kNetEdgeMm;
+    for (const char* name : kGallery) {
+        const std::string pdf = write(developed(name), SheetKind::net, options, std::string(name) + ".pdf");
+        std::system(("pdftotext " + pdf + " " + pdf + ".txt").c_str());
+        EXPECT_NE(readTextFile(pdf + ".txt").find("One face edge: 60 mm (real size"), std::string::npos) << name;
+        const Pixels p(render(pdf));
+        EXPECT_NEAR(pieceAreaMm2(p) / faces, 1.0, 0.02) << name;
+    }
+}
+
+TEST_F(SheetTest, TabsAreHingedOnFoldLinesAndNeverCrossACutLine) {
+    SheetOptions options;
+    options.texture = false;
+    for (const char* name : kGallery) {
+        const Pixels p(render(write(developed(name), SheetKind::net, options, std::string(name) + ".pdf")));
+        const auto tab = [&](int x, int y) { return p.tab(x, y); };
+        // Two pixels of grey, not the grey edge of a dark line on white.
+        const auto piece = [&](int x, int y) {
+            return p.greyFill(x, y) && p.greyFill(x + 1, y) && p.greyFill(x - 1, y) && p.greyFill(x, y + 1) &&
+                   p.greyFill(x, y - 1);
+        };
+        long hinges = 0;
+        for (int y = 3; y < p.height - 3; ++y)
+            for (int x = 3; x < p.width - 3; ++x)
+                hinges += p.fold(x, y) && ((tab(x - 2, y) && piece(x + 2, y)) || (piece(x - 2, y) && tab(x + 2, y)) ||
+                                           (tab(x, y - 2) && piece(x, y + 2)) || (piece(x, y - 2) && tab(x, y + 2)));
+        // A hinge is dashed: no dark line between a tab and the piece.
+        EXPECT_GT(hinges, 100) << name;
+        EXPECT_LT(darkBetween(p, 2, tab, piece), hinges / 50) << name << " of " << hinges;
+        // A dark line with tab on both sides: two tabs overlap, or one overlaps itself.
+        EXPECT_LT(darkBetween(p, 2, tab, tab), 10) << name;
+    }
+}
+
+// Words of the PDF with their boxes in points, from poppler's text extraction.
+struct Word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+std::vector<Word> wordsOf(const std::string& pdf) {
+    std::system(("pdftotext -bbox " + pdf + " " + pdf + ".html").c_str());
+    std::istringstream in(readTextFile(pdf + ".html"));
+    std::vector<Word> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        Word w;
+        char text[256] = {};
+        if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.x0,
+                        &w.y0, &w.x1, &w.y1, text) == 5) {
+            w.text = text;
+            words.push_back(w);
+        }
+    }
+    return words;
+}
+
+TEST_F(SheetTest, GluedEdgesCarryTheSameLabelInPairsOnThePiece) {
+    SheetOptions options;
+    options.texture = false;
+    options.tabs = false;
+    for (const char* name : kGallery) {
+        const std::string pdf = write(developed(name), SheetKind::net, options, std::string(name) + ".pdf");
+        const Pixels p(render(pdf));
+        std::map<std::string, int> labels;
+        for (const Word& w : wordsOf(pdf)) {
+            if (w.text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
+            ++labels[w.text];
+            // On the piece: its box, in pixels, is not white.
+            const double toPixels = kDpi / 72.0;
+            long pixels = 0, white = 0;
+            for (int y = int(w.y0 * toPixels); y <= int(w.y1 * toPixels); ++y)
+                for (int x = int(w.x0 * toPixels); x <= int(w.x1 * toPixels); ++x, ++pixels) white += p.white(x, y);
+            EXPECT_LT(white, pixels / 10) << name << " label " << w.text;
+        }
+        EXPECT_GE(labels.size(), 2u) << name;
+        for (const auto& [text, count] : labels) EXPECT_EQ(count, 2) << name << " label " << text;
+    }
+}
+
+// Copies of the piece wholly on the tiling sheet: areas enclosed by dark lines whose size is
+// the piece's, four faces at `edgeMm`. Each area takes the line pixels beside it, about half of
+// the line between two copies.
+int wholeCopies(const Pixels& p, double pxPerMm, double edgeMm) {
+    const double copy = std::sqrt(3.0) * edgeMm * edgeMm * pxPerMm * pxPerMm;
+    const auto dark = [&](int x, int y) { return p.level(x, y) < 90; };
+    std::vector<int> owner(size_t(p.width) * p.height, -1);
+    int copies = 0, area = 0;
+    for (int y0 = 0; y0 < p.height; ++y0) {
+        for (int x0 = 0; x0 < p.width; ++x0) {
+            if (owner[size_t(y0) * p.width + x0] >= 0 || dark(x0, y0) || p.white(x0, y0)) continue;
+            const int id = area++;
+            long pixels = 0;
+            std::vector<std::pair<int, int>> stack{{x0, y0}};
+            owner[size_t(y0) * p.width + x0] = id;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                ++pixels;
+                const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+                for (const auto& [u, v] : next) {
+                    if (u < 0 || v < 0 || u >= p.width || v >= p.height) continue;
+                    int& o = owner[size_t(v) * p.width + u];
+                    if (o == id || p.white(u, v)) continue;
+                    if (dark(u, v)) {
+                        pixels += o != id;
+                        o = id;
+                    } else if (o < 0) {
+                        o = id;
+                        stack.push_back({u, v});
+                    }
+                }
+            }
+            copies += std::fabs(pixels / copy - 1.0) < 0.04;
+        }
+    }
+    return copies;
+}
+
+TEST_F(SheetTest, TilingSheetExplainsItselfAndShowsADozenWholeCopies) {
+    SheetOptions options;
+    options.texture = false;
+    const double dpi = 150.0;
+    for (const char* name : kGallery) {
+        const std::string pdf = write(developed(name), SheetKind::tiling, options, std::string(name) + ".pdf");
+        std::system(("pdftotext " + pdf + " " + pdf + ".txt").c_str());
+        const std::string text = readTextFile(pdf + ".txt");
+        EXPECT_NE(text.find("The development tiles the plane"), std::string::npos) << name;
+        EXPECT_NE(text.find("One face edge: 30 mm"), std::string::npos) << name;
+        EXPECT_NE(text.find("one outlined in bold"), std::string::npos) << name;
+        std::system(("pdftoppm -r 150 -png -singlefile " + pdf + " " + pdf + ".150").c_str());
+        const Pixels p(cairo_image_surface_create_from_png((pdf + ".150.png").c_str()));
+        ASSERT_GT(p.width, 0);
+        EXPECT_GE(wholeCopies(p, dpi / 25.4, kTilingEdgeMm), 12) << name;
+        // One copy outlined heavily: dark a millimetre across.
+        long heavy = 0;
+        for (int y = 3; y < p.height - 3; ++y)
+            for (int x = 3; x < p.width - 3; ++x) {
+                bool dark = true;
+                for (int d = -3; d <= 3 && dark; ++d) dark = p.level(x + d, y) < 90 && p.level(x, y + d) < 90;
+                heavy += dark;
+            }
+        EXPECT_GT(heavy, 100) << name;
+    }
+}
+
 // Runs the program with these arguments in `folder`; its exit status, output and errors.
 struct ProgramRun {
     int status;
@@ -226,6 +393,10 @@ TEST_F(SheetTest, CommandLineWritesWithoutADisplayAndPrintsAtTheStatedScale) {
     const ProgramRun tiling = runProgram(folder, "--export-tiling tiling.png --no-texture " + galleryPath("03-spiral"));
     EXPECT_EQ(tiling.status, 0) << tiling.err;
     EXPECT_EQ(readTextFile(folder + "/tiling.png").compare(1, 3, "PNG"), 0);
+    const ProgramRun given = runProgram(folder, "--export-tiling tiling.pdf --edge-mm 45 " + galleryPath("03-spiral"));
+    EXPECT_EQ(given.status, 0) << given.err;
+    std::system(("pdftotext " + folder + "/tiling.pdf " + folder + "/tiling.txt").c_str());
+    EXPECT_NE(readTextFile(folder + "/tiling.txt").find("One face edge: 45 mm"), std::string::npos);
 }
 
 TEST_F(SheetTest, CommandLineRefusesBadInputWithStatusOne) {
