@@ -167,13 +167,22 @@ void writeTexts(cairo_t* cr, const std::vector<TextLine>& lines) {
 
 void writeLabels(cairo_t* cr, const std::vector<EdgeLabel>& labels) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    setColour(cr, kLabelColour);
     for (const EdgeLabel& label : labels) {
         cairo_set_font_size(cr, label.sizeMm);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, label.text.c_str(), &extents);
-        cairo_move_to(cr, label.at.x - extents.x_bearing - extents.width / 2,
-                      label.at.y - extents.y_bearing - extents.height / 2);
+        const double x = label.at.x - extents.x_bearing - extents.width / 2;
+        const double y = label.at.y - extents.y_bearing - extents.height / 2;
+        // A halo of the net's grey keeps the letter readable on the face picture; the letter
+        // itself stays text.
+        cairo_move_to(cr, x, y);
+        cairo_text_path(cr, label.text.c_str());
+        cairo_set_source_rgb(cr, kNetGrey, kNetGrey, kNetGrey);
+        cairo_set_line_width(cr, 0.6);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x, y);
+        setColour(cr, kLabelColour);
         cairo_show_text(cr, label.text.c_str());
     }
 }

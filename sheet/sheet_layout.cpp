@@ -433,14 +433,14 @@ std::string labelText(size_t n) {
     return text;
 }
 
-// The point halfway along a side, moved into the net by `into`.
-Point2d labelPoint(const Polyline& side, double sense, double into) {
-    const double half = pathLength(side) / 2;
+// The point `share` of the way along a side, moved into the net by `into`.
+Point2d labelPoint(const Polyline& side, double sense, double share, double into) {
+    const double wanted = share * pathLength(side);
     double along = 0.0;
     for (size_t i = 1; i < side.size(); ++i) {
         const double step = distance(side[i - 1], side[i]);
-        if (along + step >= half && step > 0) {
-            const double f = (half - along) / step;
+        if (along + step >= wanted && step > 0) {
+            const double f = (wanted - along) / step;
             const double ux = (side[i].x - side[i - 1].x) / step, uy = (side[i].y - side[i - 1].y) / step;
             // Inside is where the outward normal (sense * (uy, -ux)) does not point.
             return {side[i - 1].x + f * step * ux - into * sense * uy, side[i - 1].y + f * step * uy + into * sense * ux};
@@ -448,6 +448,31 @@ Point2d labelPoint(const Polyline& side, double sense, double into) {
         along += step;
     }
     return side.front();
+}
+
+bool onPiece(Point2d p, const PagePiece& page) {
+    for (const Shape& t : page.triangles)
+        if (p.x >= t.box.x0 && p.x <= t.box.x1 && p.y >= t.box.y0 && p.y <= t.box.y1 && inside(p, t.points))
+            return true;
+    return false;
+}
+
+double distanceToSegment(Point2d p, Point2d a, Point2d b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return distance(p, {a.x + t * dx, a.y + t * dy});
+}
+
+// A label's square wholly on the piece, and off the fold lines.
+bool clearSpot(Point2d c, double sizeMm, const PagePiece& page, const std::vector<Polyline>& folds) {
+    const double h = 0.6 * sizeMm;
+    for (const Point2d corner : {Point2d{c.x - h, c.y - h}, Point2d{c.x + h, c.y - h}, Point2d{c.x - h, c.y + h},
+                                 Point2d{c.x + h, c.y + h}})
+        if (!onPiece(corner, page)) return false;
+    for (const Polyline& fold : folds)
+        for (size_t i = 1; i < fold.size(); ++i)
+            if (distanceToSegment(c, fold[i - 1], fold[i]) < 0.75 * sizeMm) return false;
+    return true;
 }
 
 // Where a seam ends: each side's end point and the direction leaving the seam there.
@@ -500,8 +525,8 @@ std::vector<size_t> labelGroups(const std::vector<SeamOnPage>& seams) {
     return group;
 }
 
-void addLabels(const std::vector<SeamOnPage>& seams, const PagePiece& page, double sizeMm,
-               std::vector<EdgeLabel>& labels) {
+void addLabels(const std::vector<SeamOnPage>& seams, const PagePiece& page, const std::vector<Polyline>& folds,
+               double sizeMm, std::vector<EdgeLabel>& labels) {
     const std::vector<size_t> group = labelGroups(seams);
     // Each group labelled once, on its longest seam, numbered in order of first appearance.
     std::map<size_t, size_t> longest, number;
@@ -518,9 +543,24 @@ void addLabels(const std::vector<SeamOnPage>& seams, const PagePiece& page, doub
     for (const auto& [g, s] : longest) {
         const std::string text = labelText(number[g]);
         const double into = 0.8 + 0.6 * sizeMm;
-        labels.push_back({labelPoint(seams[s].a, page.sense[seams[s].regionA], into), sizeMm, text});
         // Side b's points run against its outline.
-        labels.push_back({labelPoint(seams[s].b, -page.sense[seams[s].regionB], into), sizeMm, text});
+        const auto at = [&](double share, double deeper, bool sideB) {
+            return sideB ? labelPoint(seams[s].b, -page.sense[seams[s].regionB], share, into * deeper)
+                         : labelPoint(seams[s].a, page.sense[seams[s].regionA], share, into * deeper);
+        };
+        // The two labels face each other across the seam: the same share of the way along it.
+        Point2d a = at(0.5, 1.0, false), b = at(0.5, 1.0, true);
+        bool found = false;
+        for (double deeper : {1.0, 1.5})
+            for (double share : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8})
+                if (!found && clearSpot(at(share, deeper, false), sizeMm, page, folds) &&
+                    clearSpot(at(share, deeper, true), sizeMm, page, folds)) {
+                    a = at(share, deeper, false);
+                    b = at(share, deeper, true);
+                    found = true;
+                }
+        labels.push_back({a, sizeMm, text});
+        labels.push_back({b, sizeMm, text});
     }
 }
 
@@ -652,7 +692,7 @@ NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const 
     addRuns(onPage, piece,
             [&](size_t r, size_t k) { return isCutEdge(engine.regions[r], k) && !hinged[r][k]; }, layout.cutLines);
     addFolds(engine, piece, onPage, layout.foldLines);
-    addLabels(seams, onPage, std::clamp(0.05 * e, 2.2, 4.0), layout.labels);
+    addLabels(seams, onPage, layout.foldLines, std::clamp(0.05 * e, 2.2, 4.0), layout.labels);
     addNetLegend(layout, asked, page);
     return layout;
 }
