@@ -427,6 +427,39 @@ bool chooseTab(const SeamOnPage& seam, const PagePiece& page, size_t i, size_t j
     return false;
 }
 
+// The tab, if one fits, along points [i, j] of a seam; the edges under its hinge marked.
+bool addTab(const Seam& seam, const SeamOnPage& onSeam, const PagePiece& page, size_t i, size_t j, double tabMm,
+            TabPlacer& placer, NetSheetLayout& layout, std::vector<std::vector<char>>& hinged) {
+    TabChoice choice;
+    if (!chooseTab(onSeam, page, i, j, tabMm, placer, choice)) return false;
+    const size_t hingePoints = j - i + 1;
+    const Polyline& shape = choice.shape;
+    layout.tabs.push_back(shape);
+    layout.foldLines.push_back(Polyline(shape.begin(), shape.begin() + hingePoints));
+    layout.tabOutlines.push_back({shape[hingePoints - 1], shape[hingePoints], shape[hingePoints + 1], shape[0]});
+    for (size_t t = i; t < j; ++t) {
+        const EdgeRef e = choice.onSideA ? seam.a[t] : seam.b[t];
+        hinged[e.region][e.index] = 1;
+    }
+    return true;
+}
+
+// A tab on every nearly straight run of every seam where one fits; a seam that gets none that
+// way, curved and short, is tried once more with one tab over its whole length.
+void addTabs(const std::vector<Seam>& bySide, const std::vector<SeamOnPage>& seams, const PagePiece& page,
+             Rect allowed, double tabMm, NetSheetLayout& layout, std::vector<std::vector<char>>& hinged) {
+    TabPlacer placer{page.triangles, allowed, {}};
+    const double straight = std::max(0.3, 0.06 * tabMm);
+    for (size_t s = 0; s < seams.size(); ++s) {
+        const auto runs = straightRuns(seams[s].a, straight);
+        bool any = false;
+        for (const auto& [i, j] : runs) any = addTab(bySide[s], seams[s], page, i, j, tabMm, placer, layout, hinged) || any;
+        const size_t last = seams[s].a.size() - 1;
+        if (!any && runs.size() > 1 && deviation(seams[s].a, 0, last) <= std::min(3.0, tabMm) / 3)
+            addTab(bySide[s], seams[s], page, 0, last, tabMm, placer, layout, hinged);
+    }
+}
+
 std::string labelText(size_t n) {
     std::string text;
     for (size_t k = n + 1; k > 0; k = (k - 1) / 26) text.insert(text.begin(), static_cast<char>('A' + (k - 1) % 26));
@@ -499,10 +532,13 @@ bool runOnStraight(const SeamEnd& e, const SeamEnd& f) {
     return e.out[0].x * f.out[k].x + e.out[0].y * f.out[k].y < -0.9;
 }
 
-// Seams that continue each other straight across a fold share one label.
-std::vector<size_t> labelGroups(const std::vector<SeamOnPage>& seams) {
+// Seams that continue each other straight across a fold share one label, as long as together
+// they are not longer than `longestMm`: a long curve gets a pair of letters every so often.
+std::vector<size_t> labelGroups(const std::vector<SeamOnPage>& seams, double longestMm) {
     std::vector<size_t> group(seams.size());
     std::iota(group.begin(), group.end(), 0);
+    std::vector<double> length;
+    for (const SeamOnPage& seam : seams) length.push_back(pathLength(seam.a));
     const auto root = [&](size_t s) {
         while (group[s] != s) s = group[s] = group[group[s]];
         return s;
@@ -518,7 +554,11 @@ std::vector<size_t> labelGroups(const std::vector<SeamOnPage>& seams) {
             const SeamEnd end = seamEnd(seams[s], last);
             if (distance(end.point[0], end.point[1]) < 1e-6) continue;  // a corner where both sides meet
             const auto it = ends.emplace(key(end.point[0], end.point[1]), std::make_pair(s, end)).first;
-            if (it->second.first != s && runOnStraight(end, it->second.second)) group[root(s)] = root(it->second.first);
+            if (it->second.first == s || !runOnStraight(end, it->second.second)) continue;
+            const size_t p = root(s), q = root(it->second.first);
+            if (p == q || length[p] + length[q] > longestMm) continue;
+            group[p] = q;
+            length[q] += length[p];
         }
     }
     for (size_t s = 0; s < seams.size(); ++s) group[s] = root(s);
@@ -526,8 +566,8 @@ std::vector<size_t> labelGroups(const std::vector<SeamOnPage>& seams) {
 }
 
 void addLabels(const std::vector<SeamOnPage>& seams, const PagePiece& page, const std::vector<Polyline>& folds,
-               double sizeMm, std::vector<EdgeLabel>& labels) {
-    const std::vector<size_t> group = labelGroups(seams);
+               double sizeMm, double edgeMm, std::vector<EdgeLabel>& labels) {
+    const std::vector<size_t> group = labelGroups(seams, 1.25 * edgeMm);
     // Each group labelled once, on its longest seam, numbered in order of first appearance.
     std::map<size_t, size_t> longest, number;
     for (size_t s = 0; s < seams.size(); ++s) {
@@ -669,30 +709,14 @@ NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const 
     // Edges under a tab's hinge are folded, not cut.
     std::vector<std::vector<char>> hinged(piece.reached.size());
     for (size_t r = 0; r < piece.reached.size(); ++r) hinged[r].assign(engine.regions[r].outline.size(), 0);
-    if (options.tabs) {
-        TabPlacer placer{onPage.triangles, {kPageEdgeMm, kPageEdgeMm, page.widthMm - kPageEdgeMm,
-                                            page.heightMm - kMarginMm - kLegendMm}, {}};
-        for (size_t s = 0; s < seams.size(); ++s) {
-            for (const auto& [i, j] : straightRuns(seams[s].a, std::max(0.3, 0.06 * tabMm))) {
-                TabChoice choice;
-                if (!chooseTab(seams[s], onPage, i, j, tabMm, placer, choice)) continue;
-                const size_t hingePoints = j - i + 1;
-                layout.tabs.push_back(choice.shape);
-                layout.foldLines.push_back(Polyline(choice.shape.begin(), choice.shape.begin() + hingePoints));
-                layout.tabOutlines.push_back(
-                    {choice.shape[hingePoints - 1], choice.shape[hingePoints], choice.shape[hingePoints + 1],
-                     choice.shape[0]});
-                for (size_t t = i; t < j; ++t) {
-                    const EdgeRef e = choice.onSideA ? bySide[s].a[t] : bySide[s].b[t];
-                    hinged[e.region][e.index] = 1;
-                }
-            }
-        }
-    }
+    if (options.tabs)
+        addTabs(bySide, seams, onPage,
+                {kPageEdgeMm, kPageEdgeMm, page.widthMm - kPageEdgeMm, page.heightMm - kMarginMm - kLegendMm}, tabMm,
+                layout, hinged);
     addRuns(onPage, piece,
             [&](size_t r, size_t k) { return isCutEdge(engine.regions[r], k) && !hinged[r][k]; }, layout.cutLines);
     addFolds(engine, piece, onPage, layout.foldLines);
-    addLabels(seams, onPage, layout.foldLines, std::clamp(0.05 * e, 2.2, 4.0), layout.labels);
+    addLabels(seams, onPage, layout.foldLines, std::clamp(0.05 * e, 2.2, 4.0), e, layout.labels);
     addNetLegend(layout, asked, page);
     return layout;
 }
