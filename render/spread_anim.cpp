@@ -11,6 +11,10 @@
 
 namespace {
 
+// World units toward the eye: far more than the depth buffer resolves, and less than a third
+// of a pixel sideways anywhere in a full-screen window.
+constexpr double kThickLineLift = 0.005;
+
 void inFlightPair(double level, int32_t& g, double& h) {
     double whole = std::trunc(level);
     g = static_cast<int32_t>(whole) - 1;
@@ -18,11 +22,19 @@ void inFlightPair(double level, int32_t& g, double& h) {
 }
 
 // The colour and states of the landed copies' cut lines; the last copy leaves them behind.
+// For a projector, dark and wide (white lines vanish on the pale pictures), and not smoothed:
+// a smoothed wide line of many short steps shows striped.
 void startCutLines(const FrameScene& scene) {
-    glColor4d(1.0, 1.0, 1.0, 0.5);
+    if (scene.thickLines)
+        glColor4d(0.1, 0.1, 0.15, 1.0);
+    else
+        glColor4d(1.0, 1.0, 1.0, 0.5);
     glEnable(GL_BLEND);
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(scene.thickLines ? 3.0f : 1.1f);  // wider for a projector
+    if (scene.thickLines)
+        glDisable(GL_LINE_SMOOTH);
+    else
+        glEnable(GL_LINE_SMOOTH);
+    glLineWidth(scene.thickLines ? 6.0f : 1.1f);
     glDisable(GL_TEXTURE_2D);
 }
 
@@ -49,7 +61,14 @@ void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i,
     glEnable(GL_TEXTURE_2D);
     drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::faces);
     startCutLines(scene);
+    // Thick cut lines would lie in the plane of this copy's faces and of its neighbours', and
+    // lose half their width to them in the depth test: lifted a little toward the eye, whole.
+    if (scene.thickLines) {
+        glPushMatrix();
+        glTranslated(0.0, 0.0, kThickLineLift);
+    }
     drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::cutLines);
+    if (scene.thickLines) glPopMatrix();
     glDisable(GL_BLEND);
 }
 
