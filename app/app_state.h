@@ -57,6 +57,7 @@ struct AppState : FrameScene {
     int32_t fullScreen = 0;
     int32_t leftRotating = 0;   // a left drag that started off the solid turns it
     int32_t galleryIndex = -1;  // the gallery cut shown last, -1 before any
+    int32_t startHint = 0;      // what to do first, shown from a start without a cut until the first action
 
     // Copies the solid's tables: the vertices, the net, the faces' corners and uv corners,
     // and the fold angle.

@@ -12,6 +12,7 @@
 #include "app/overlay.h"
 #include "app/status_line.h"
 #include "app/window_picture.h"
+#include "app/x_display.h"
 #include "engine/cut_engine.h"
 #include "render/camera.h"
 #include "render/frame.h"
@@ -98,27 +99,42 @@ void onMotion(int x, int y) {
 }
 
 void onMouse(int button, int state, int x, int y) {
+    if (state == GLUT_DOWN) appState.startHint = 0;
     handleMouse(appState, cutEngine, static_cast<MouseButton>(button), static_cast<MouseState>(state), x, y);
     askFrame();
 }
 
 namespace {
 
-// Follows the full-screen flag that the keys toggle; leaving full screen puts the window back
-// where and as large as it was (without a window manager, freeglut alone would not).
+// Full screen by hand, where no window manager would do it: the window at the screen's top
+// left corner and as large as the screen.
+void coverScreen() {
+    glutPositionWindow(0, 0);
+    glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+}
+
+// Follows the full-screen flag that the keys toggle. A window manager is asked and puts the
+// window back itself; without one, the window is placed by hand, and put back where and as
+// large as it was.
 void applyFullScreen() {
     static int32_t applied = 0;
+    static bool managed = false;
     static int windowPlace[4] = {100, 50, 640, 480};
     if (appState.fullScreen == applied) return;
     applied = appState.fullScreen;
     if (applied) {
+        managed = windowManagerRuns();
         windowPlace[0] = glutGet(GLUT_WINDOW_X);
         windowPlace[1] = glutGet(GLUT_WINDOW_Y);
         windowPlace[2] = glutGet(GLUT_WINDOW_WIDTH);
         windowPlace[3] = glutGet(GLUT_WINDOW_HEIGHT);
-        glutFullScreen();
-    } else {
+        if (managed)
+            glutFullScreen();
+        else
+            coverScreen();
+    } else if (managed) {
         glutLeaveFullScreen();
+    } else {
         glutPositionWindow(windowPlace[0], windowPlace[1]);
         glutReshapeWindow(windowPlace[2], windowPlace[3]);
     }
@@ -127,6 +143,7 @@ void applyFullScreen() {
 }  // namespace
 
 void onKeyboard(unsigned char key, int, int) {
+    appState.startHint = 0;
     if (key == 'w') windowPictureAsked = windowPictureName(std::time(nullptr));
     handleKey(appState, cutEngine, key, std::time(nullptr));
     applyFullScreen();
@@ -134,6 +151,7 @@ void onKeyboard(unsigned char key, int, int) {
 }
 
 void onSpecial(int key, int, int) {
+    appState.startHint = 0;
     handleSpecialKey(appState, static_cast<SpecialKey>(key));
     applyFullScreen();
     askFrame();

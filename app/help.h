@@ -1,10 +1,15 @@
 #pragma once
-// Every key of the program with what it does: the help overlay shows this table.
+// Every key of the program with what it does: the help overlay shows this table, the keys for
+// the lesson first, then those for looking into the development.
 
 struct KeyHelp {
     const char* keys;
     const char* action;
+    bool diagnostic = false;  // for looking into the development, not for the lesson
 };
+
+// The heading of the diagnostic keys' group.
+inline const char* const kDiagnosticKeysHeading = "For looking into the development:";
 
 inline const KeyHelp kKeyHelp[] = {
     {"left drag", "from a corner: draw a cut line; off the solid: turn it"},
@@ -24,6 +29,6 @@ inline const KeyHelp kKeyHelp[] = {
     {"g, G", "next / previous cut of the gallery"},
     {"e", "print: the net and the tiling sheet as PDF files"},
     {"w", "a PNG picture of the window"},
-    {"n", "select the next region for the dump"},
-    {"d", "write the selected region's outline to a file"},
+    {"n", "select the next region for the dump", true},
+    {"d", "write the selected region's outline to a file", true},
 };

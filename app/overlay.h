@@ -1,6 +1,6 @@
 #pragma once
-// Text over the frame: the status line at the bottom and the help. Draws nothing at all,
-// not even a state change, while neither is shown.
+// Text over the frame: the status line at the bottom, the help, and until the first action
+// the start hint. Draws nothing at all, not even a state change, while none is shown.
 #include "app/app_state.h"
 #include "engine/cut_engine.h"
 

@@ -102,6 +102,7 @@ int startQuorlin(int* argc, char** argv) {
         return 1;
     }
     if (!line.cutFile.empty() && !showCutFile(appState, cutEngine, line.cutFile, 0)) return 1;
+    appState.startHint = line.cutFile.empty() ? 1 : 0;
     glutInit(argc, argv);
     glutInitWindowPosition(100, 50);
     glutInitWindowSize(640, 480);

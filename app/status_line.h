@@ -8,8 +8,9 @@
 #include "app/app_state.h"
 #include "engine/cut_engine.h"
 
-// How long a message stays, in milliseconds.
-constexpr uint32_t kStatusShowMs = 4000;
+// How long a message stays, in milliseconds: long enough to read a line of a dozen words
+// aloud to a class after noticing it.
+constexpr uint32_t kStatusShowMs = 6000;
 
 // Texts the shell says; one place, so tests and the help read the same words.
 namespace say {

@@ -10,9 +10,10 @@ purpose="${1:-run}"
 build_packages=(g++ cmake make libgtest-dev libbenchmark-dev freeglut3-dev libglu1-mesa-dev
   nlohmann-json3-dev libcairo2-dev libfontconfig-dev
   libgl-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev libx11-dev)
-# libcgal-dev: only the triangulation benchmark compares against it.
+# libcgal-dev: only the triangulation benchmark compares against it. openbox: a light window
+# manager, for the full-screen journey under one.
 test_packages=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev x11-utils poppler-utils
-  librsvg2-bin libcgal-dev)
+  librsvg2-bin libcgal-dev openbox)
 # The browser build: emscripten compiles the page, Chromium runs its journeys.
 web_packages=(emscripten chromium)
 

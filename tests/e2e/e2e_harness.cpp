@@ -320,12 +320,12 @@ std::vector<long> frameProperty(Display* display, Window window) {
 }
 
 // The viewable window titled Quorlin whose frame count the process reports, or "".
-std::string windowOfProcess(pid_t pid) {
-    Display* display = harnessDisplay();
-    Window root = 0, parent = 0, *children = nullptr;
+// The program's window among `parent`'s children, or, under a window manager that puts each
+// window in a frame of its own, among their children.
+std::string windowOfProcessUnder(Display* display, Window parent, pid_t pid, int depth) {
+    Window root = 0, up = 0, *children = nullptr;
     unsigned int count = 0;
-    if (display == nullptr || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return "";
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return "";
     std::string found;
     for (unsigned int i = 0; i < count && found.empty(); ++i) {
         std::vector<long> values = frameProperty(display, children[i]);
@@ -337,8 +337,15 @@ std::string windowOfProcess(pid_t pid) {
             found = std::to_string(children[i]);
         if (name != nullptr) XFree(name);
     }
+    for (unsigned int i = 0; i < count && found.empty() && depth > 0; ++i)
+        found = windowOfProcessUnder(display, children[i], pid, depth - 1);
     if (children != nullptr) XFree(children);
     return found;
+}
+
+std::string windowOfProcess(pid_t pid) {
+    Display* display = harnessDisplay();
+    return display == nullptr ? "" : windowOfProcessUnder(display, DefaultRootWindow(display), pid, 1);
 }
 
 // Whether the program has ended, without reaping it.
@@ -535,6 +542,43 @@ void placeWindow(const ProgramRun& run) {
 }  // namespace
 
 void moveWindowAside(ProgramRun& run) { placeWindow(run); }
+
+Box windowOnScreen(const ProgramRun& run) {
+    Display* display = harnessDisplay();
+    const Window window = windowOf(run.window);
+    XWindowAttributes a{};
+    Window child = 0;
+    int x = 0, y = 0;
+    if (display == nullptr || window == 0 || !XGetWindowAttributes(display, window, &a) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return {-1, -1, -1, -1};
+    return {x, y, x + a.width - 1, y + a.height - 1};
+}
+
+Box screenBox() {
+    Display* display = harnessDisplay();
+    if (display == nullptr) return {-1, -1, -1, -1};
+    return {0, 0, DisplayWidth(display, DefaultScreen(display)) - 1, DisplayHeight(display, DefaultScreen(display)) - 1};
+}
+
+bool windowManagerReady(int timeoutMs) {
+    Display* display = harnessDisplay();
+    if (display == nullptr) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    return waitFor(
+        [&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool set = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                                &type, &format, &count, &after, &data) == Success &&
+                             data != nullptr && count == 1;
+            if (data != nullptr) XFree(data);
+            return set;
+        },
+        timeoutMs);
+}
 
 void setWindowSize(ProgramRun& run, int width, int height) {
     run.view.width = width;

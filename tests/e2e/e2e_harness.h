@@ -81,6 +81,12 @@ std::string ownLeaks(const std::string& text);
 
 // Moves the window out of the screen's top left corner, where test helpers open their own.
 void moveWindowAside(ProgramRun& run);
+// Where the window lies on the screen, in root window pixels (all -1 when unknown).
+Box windowOnScreen(const ProgramRun& run);
+// The whole screen.
+Box screenBox();
+// Waits until a window manager has announced itself on the root window.
+bool windowManagerReady(int timeoutMs);
 // Resizes the window (and moves it aside again).
 void setWindowSize(ProgramRun& run, int width, int height);
 // Resizes the window and waits until the program draws at the new size.

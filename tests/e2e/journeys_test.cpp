@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <ctime>
 #include <iomanip>
@@ -541,6 +542,37 @@ TEST_F(Journey, PauseAndHoldOnTheTiling) {
         << "'h' again did not let the copies lift off";
 }
 
+bool sameBox(Box a, Box b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
+
+std::string describe(Box b) {
+    return std::to_string(b.x1 - b.x0 + 1) + "x" + std::to_string(b.y1 - b.y0 + 1) + " at (" + std::to_string(b.x0) +
+           ", " + std::to_string(b.y0) + ")";
+}
+
+bool inside(Box inner, Box outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// The window covers the whole screen from its top left corner, and its picture at that size
+// shows the whole solid with its rings, and the three buttons.
+void expectFullScreenPicture(const ProgramRun& run) {
+    EXPECT_TRUE(waitOnProgram(run, [&] { return sameBox(windowOnScreen(run), screenBox()); }, kAtOnce))
+        << "the window is " << describe(windowOnScreen(run)) << ", the screen " << describe(screenBox());
+    ProgramRun full = run;
+    const Box screen = screenBox();
+    full.view.width = screen.x1 + 1;
+    full.view.height = screen.y1 + 1;
+    Picture p;
+    ASSERT_TRUE(waitForFrame(full, p)) << "no frame at the screen's size";
+    const Box window{0, 0, full.view.width - 1, full.view.height - 1};
+    EXPECT_TRUE(inside(solidArea(full.view), window)) << "the solid is cut off: " << describe(solidArea(full.view));
+    EXPECT_GT(offBackgroundShare(p, innerBox(solidBox(full.view), 0.5)), 0.3) << "the solid does not show";
+    for (ButtonIndex b : {ButtonIndex::recut, ButtonIndex::reset, ButtonIndex::texture}) {
+        EXPECT_TRUE(inside(grown(buttonBox(full.view, b), 2), window)) << "button " << buttonSlot(b) << " is cut off";
+        EXPECT_GT(offBackgroundShare(p, buttonBox(full.view, b)), 0.5) << "button " << buttonSlot(b) << " is not drawn";
+    }
+}
+
 TEST_F(Journey, FullScreenHelpAndBack) {
     ASSERT_EQ(windowGeometry(run), "640x480");
     for (const char* key : {"f", "F11"}) {
@@ -548,6 +580,8 @@ TEST_F(Journey, FullScreenHelpAndBack) {
         typeKey(run, key);
         EXPECT_TRUE(waitOnProgram(run, [&] { return windowGeometry(run) == "1280x1024"; }, kAtOnce))
             << "not full screen: " << windowGeometry(run);
+        // No window manager runs here: the program places the window itself.
+        expectFullScreenPicture(run);
         typeKey(run, key);
         EXPECT_TRUE(waitOnProgram(run, [&] { return windowGeometry(run) == "640x480"; }, kAtOnce))
             << "not back to the window: " << windowGeometry(run);
@@ -569,6 +603,93 @@ TEST_F(Journey, FullScreenHelpAndBack) {
             run, [&](const Picture& q) { return meanChange(before, q, middle) < 1.0; }, kAtOnce, p))
             << key << " again did not hide the help";
     }
+}
+
+// Under a window manager (its own test entry starts one on a display of its own), full screen
+// is the manager's, and leaving it puts the window back where it was.
+TEST(WindowManager, FullScreenCoversTheScreenAndComesBack) {
+    if (std::getenv("QUORLIN_WINDOW_MANAGER") == nullptr) GTEST_SKIP() << "run by with_window_manager.sh only";
+    ASSERT_TRUE(windowManagerReady(60000)) << "no window manager runs on this display";
+    ProgramRun run;
+    std::string error;
+    ASSERT_TRUE(startProgram(run, error)) << error;
+    Picture p;
+    EXPECT_TRUE(waitForFrame(run, p)) << "no first frame";
+    const Box placed = windowOnScreen(run);
+    for (const char* key : {"f", "F11"}) {
+        SCOPED_TRACE(key);
+        typeKey(run, key);
+        expectFullScreenPicture(run);
+        typeKey(run, key);
+        EXPECT_TRUE(waitOnProgram(run, [&] { return sameBox(windowOnScreen(run), placed); }, kAtOnce))
+            << "not back to " << describe(placed) << ": " << describe(windowOnScreen(run));
+    }
+    EXPECT_EQ(stopProgram(run, HasFailure()), "");
+}
+
+// The dark band of the status line at the bottom: its height at the left edge, and how many of
+// its rows hold text.
+struct StatusBand {
+    int height = 0;
+    int textRows = 0;
+};
+
+StatusBand statusBand(const Picture& p) {
+    StatusBand band;
+    auto brightness = [&](int x, int y) {
+        const Rgb c = pixelAt(p, {x, y});
+        return (c.r + c.g + c.b) / 3;
+    };
+    while (band.height < p.height && brightness(2, p.height - 1 - band.height) < 120) ++band.height;
+    for (int y = p.height - band.height; y < p.height; ++y) {
+        bool text = false;
+        for (int x = 0; x < p.width / 2 && !text; ++x) text = brightness(x, y) > 200;
+        band.textRows += text;
+    }
+    return band;
+}
+
+// Today's status line in a window of ordinary size; in a large one (a projector), a band and
+// letters that grow with the window.
+TEST_F(Journey, StatusLineGrowsWithTheWindow) {
+    const struct {
+        int width, height, minBand, maxBand, minText;
+    } sizes[] = {{640, 480, 30, 30, 10}, {1200, 900, 55, 70, 25}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ASSERT_TRUE(resizeWindow(run, size.width, size.height));
+        typeKey(run, "t");
+        Picture p;
+        ASSERT_TRUE(waitForPicture(run, [&](const Picture& q) { return statusShows(q, run.view); }, kAtOnce, p))
+            << "no status line after t";
+        const StatusBand band = statusBand(p);
+        EXPECT_GE(band.height, size.minBand);
+        EXPECT_LE(band.height, size.maxBand);
+        EXPECT_GE(band.textRows, size.minText) << "the letters are too small";
+    }
+}
+
+// What to do first shows at the bottom of the window until the first key or press.
+Box hintBand(const View& view) { return {view.width / 2 - 120, view.height - 36, view.width / 2 + 120, view.height - 12}; }
+
+void expectStartHintGoneAfter(const ProgramRun& run, const Picture& start, const std::function<void()>& act) {
+    EXPECT_GT(offBackgroundShare(start, hintBand(run.view)), 0.5) << "no start hint";
+    act();
+    const std::vector<Box> solidAndButtons{solidArea(run.view), buttonStrip(run.view)};
+    Picture p;
+    EXPECT_TRUE(waitForPicture(
+        run, [&](const Picture& q) { return offBackgroundOutside(q, solidAndButtons) < 20; }, kAtOnce, p))
+        << "the hint stayed";
+    EXPECT_LT(meanChange(start, p, solidBox(run.view)), 1.0) << "more changed than the hint";
+}
+
+TEST_F(Journey, StartHintUntilTheFirstKey) {
+    expectStartHintGoneAfter(run, start, [&] { typeKey(run, "x"); });
+}
+
+TEST_F(Journey, StartHintUntilTheFirstPress) {
+    // On the background, where a press turns the solid by as much as the mouse moves: nothing.
+    expectStartHintGoneAfter(run, start, [&] { clickAt(run, PointerButton::left, {20, run.view.height / 2}); });
 }
 
 // Unasked, the program keeps no frame count on its window.

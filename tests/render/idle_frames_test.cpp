@@ -257,6 +257,25 @@ TEST(IdleFrames, AControlLeftOnShows) {
     s.helpShown = 0;
 }
 
+// The start hint changes only the bottom of the start frame, and once gone leaves the frame
+// as it was.
+TEST(IdleFrames, StartHintLeavesNothingOnceGone) {
+    CutEngine engine;
+    std::vector<unsigned char> want;
+    ASSERT_TRUE(readPng(goldenPath(0), want));
+    AppState& s = sharedState();
+    s.startHint = 1;
+    std::vector<unsigned char> hinted = drawScene(0, s, engine);
+    s.startHint = 0;
+    EXPECT_NE(differences(hinted, want), "") << "no hint";
+    const size_t bottom = kWidth * 3 * 60;  // rows bottom first
+    EXPECT_EQ(differences(std::vector<unsigned char>(hinted.begin() + bottom, hinted.end()),
+                          std::vector<unsigned char>(want.begin() + bottom, want.end())),
+              "")
+        << "the hint reaches above the bottom 60 rows";
+    EXPECT_EQ(differences(drawScene(0, s, engine), want), "") << "the frame after the hint";
+}
+
 #endif
 
 }  // namespace
