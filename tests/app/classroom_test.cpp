@@ -230,12 +230,12 @@ TEST(StatusLine, AWaitingStrokeIsSaidAndMarked) {
     EXPECT_EQ(s.state.markPendingEnd, 0);
 }
 
-TEST(StatusLine, AMessageLastsFourSeconds) {
+TEST(StatusLine, AMessageLastsSixSeconds) {
     Scene s;
     showStatus(s.state, "written: cut.json", 5000);
     EXPECT_EQ(statusTextAt(s.state, s.engine, 5000), "written: cut.json");
-    EXPECT_EQ(statusTextAt(s.state, s.engine, 8999), "written: cut.json");
-    EXPECT_EQ(statusTextAt(s.state, s.engine, 9000), "");
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 10999), "written: cut.json");
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 11000), "");
     showStatus(s.state, "across the wrap", 0xFFFFFF00u);
     EXPECT_EQ(statusTextAt(s.state, s.engine, 0x10u), "across the wrap");
 }
