@@ -62,14 +62,14 @@ struct AppState : FrameScene {
     // Copies the solid's tables: the vertices, the net, the faces' corners and uv corners,
     // and the fold angle.
     AppState() {
-        for (int32_t v = 0; v < kSolidVertexCount; ++v) solidVertices[v] = kSolidVertices[v];
+        for (int32_t v = 0; v < kSolidVertexCount; ++v) solidVertices[v] = regularSolid().vertices[v];
         for (int32_t p = 0; p < kNetPointCount; ++p) netPoints[p] = kNetPoints[p];
         for (int32_t f = 0; f < kFaceCount; ++f)
             for (int32_t c = 0; c < 3; ++c) {
                 faces[f].vertex[c] = kFaceVertices[f][c];
                 faces[f].uv[c] = netPoints[kFaceNetCorners[f][c]];
             }
-        foldAngle = ::foldAngle();
+        foldAngle = regularSolid().hingeTurns[0];
     }
 };
 

@@ -79,7 +79,7 @@ int32_t edgeBetweenFaces(int32_t a, int32_t b) {
 }
 
 int32_t snapToVertex(Point2d p, float tolerance) {
-    static const double halfRootThree = std::sqrt(3.0) / 2.0;
+    const double halfRootThree = regularSolid().flatMap.m11;
     const double px = p.x + 0.5 * p.y;
     const double py = p.y * halfRootThree;
     for (int32_t i = 0; i <= 2; ++i) {

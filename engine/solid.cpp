@@ -4,9 +4,76 @@
 
 #include "engine/net_topology.h"
 
-double foldAngle() {
-    static const double angle = kPi - 2.0 * std::asin(1.0 / std::sqrt(3.0));
-    return angle;
+namespace {
+
+// The solid of the box whose half-sides (a, b, c) already give circumradius sqrt 3.
+Solid solidOfBox(double a, double b, double c) {
+    Solid s;
+    s.vertices[0] = {a, b, c};
+    s.vertices[1] = {-a, b, -c};
+    s.vertices[2] = {-a, -b, c};
+    s.vertices[3] = {a, -b, -c};
+    const double across = std::sqrt(a * a * b * b + b * b * c * c + c * c * a * a);
+    const double firstEdge = std::sqrt(2.0 * (a * a + c * c));
+    s.flatMap = {std::sqrt((a * a + c * c) / 2.0), a * a / firstEdge, 0.0, across / firstEdge};
+    // Half the dihedral angle at an edge is the angle between a face and the plane through
+    // the edge and the axis across it; its sine is the face normal's part along that axis.
+    const double alongAxis[3] = {b * c, a * c, a * b};
+    for (int32_t k = 0; k < 3; ++k) s.hingeTurns[k] = kPi - 2.0 * std::asin(alongAxis[k] / across);
+    return s;
+}
+
+}  // namespace
+
+const Solid& regularSolid() {
+    static const Solid solid = solidOfBox(1.0, 1.0, 1.0);
+    return solid;
+}
+
+Solid shapedSolid(double a, double b, double c) {
+    Solid s = regularSolid();
+    if (!(a == b && b == c)) {
+        const double k = std::sqrt(3.0 / (a * a + b * b + c * c));
+        s = solidOfBox(a * k, b * k, c * k);
+    }
+    s.proportions[0] = a;
+    s.proportions[1] = b;
+    s.proportions[2] = c;
+    return s;
+}
+
+bool isRegular(const Solid& solid) {
+    return solid.proportions[0] == solid.proportions[1] && solid.proportions[1] == solid.proportions[2];
+}
+
+int32_t edgePair(int32_t u, int32_t v) {
+    if (u == v || u < 0 || v < 0 || u >= kSolidVertexCount || v >= kSolidVertexCount) return -1;
+    // Opposite edges join vertices whose numbers differ in the same bits.
+    return (u ^ v) % 3;
+}
+
+double hingeTurn(const Solid& solid, int32_t u, int32_t v) {
+    const int32_t pair = edgePair(u, v);
+    return pair < 0 ? 0.0 : solid.hingeTurns[pair];
+}
+
+double edgeLength(const Solid& solid, int32_t u, int32_t v) {
+    const Vec3d d = sub(solid.vertices[u], solid.vertices[v]);
+    return std::sqrt(dot(d, d));
+}
+
+void faceAngles(const Solid& solid, double degrees[3]) {
+    // Each face has one edge of each pair: face 0's edges v1 v2, v0 v1, v0 v2.
+    const double side[3] = {edgeLength(solid, 1, 2), edgeLength(solid, 0, 1), edgeLength(solid, 0, 2)};
+    for (int32_t k = 0; k < 3; ++k) {
+        const double p = side[(k + 1) % 3], q = side[(k + 2) % 3];
+        degrees[k] = std::acos((p * p + q * q - side[k] * side[k]) / (2.0 * p * q)) * 180.0 / kPi;
+    }
+}
+
+Point2d netToFlat(const Solid& solid, Point2d p) {
+    const Matrix2d& m = solid.flatMap;
+    return {m.m00 * p.x + m.m01 * p.y, m.m10 * p.x + m.m11 * p.y};
 }
 
 Point2d faceNetPoint(int32_t face, double s, double t) {

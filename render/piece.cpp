@@ -12,7 +12,7 @@ constexpr double kLatticeDepth = -3.0;
 
 // Odd rows hold copies turned by a half-turn, which they spin through while flying.
 void latticePlace(PieceSink& sink, double m, int32_t i, int32_t j) {
-    const double rowHeight = std::sqrt(3.0) / 2.0;
+    const double rowHeight = regularSolid().flatMap.m11;
     if ((j & 1) == 0) {
         sink.translate(latticeUnit * m * (2.0 * i + 0.5 * j), latticeUnit * m * rowHeight * j,
                        kLatticeDepth * m);
@@ -20,12 +20,12 @@ void latticePlace(PieceSink& sink, double m, int32_t i, int32_t j) {
     }
     sink.translate(latticeUnit * m * (2.0 * i + 0.5 * (j - 1)),
                    latticeUnit * m * rowHeight * (j - 1), kLatticeDepth * m);
-    sink.translate(latticeUnit * m, -latticeUnit * std::sqrt(3.0) * m / 3.0, 0.0);
+    sink.translate(latticeUnit * m, -latticeUnit * (2.0 * rowHeight) * m / 3.0, 0.0);
     sink.rotate(180.0 * m, 0.0, 0.0, 1.0);
 }
 
 void orientTowardsSolid(PieceSink& sink, const Quatd& orientation, double a) {
-    Quatd q1 = quatFromAxisAngle({1.0, 1.0, 0.0}, -0.5 * foldAngle());
+    Quatd q1 = quatFromAxisAngle({1.0, 1.0, 0.0}, -0.5 * regularSolid().hingeTurns[0]);
     Quatd q2 = quatFromAxisAngle({0.0, 0.0, 1.0}, kPi * 0.9166666666666666);
     Quatd target = quatMultiply(quatMultiply(orientation, q1), q2);
     Quatd r = quatSlerp(Quatd{0.0, 0.0, 0.0, 1.0}, target, a);
@@ -36,7 +36,7 @@ void hingeToParent(PieceSink& sink, const RegionPlacement& p, double a, int32_t 
     const double toDegrees = 180.0 / kPi;
     sink.rotate(-p.parentTurn * toDegrees, 0.0, 0.0, 1.0);
     sink.translate(0.0, p.hingeOffset, 0.0);
-    sink.rotate(std::pow(a, depth + 1) * foldAngle() * toDegrees, 1.0, 0.0, 0.0);
+    sink.rotate(std::pow(a, depth + 1) * regularSolid().hingeTurns[0] * toDegrees, 1.0, 0.0, 0.0);
     sink.translate(0.0, p.hingeOffset, 0.0);
     sink.rotate(-p.childTurn * toDegrees, 0.0, 0.0, 1.0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/solid.h"
 #include "render/matrix_replay.h"
 #include "render/piece_geometry.h"
 
@@ -115,7 +116,7 @@ LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, L
             reach = std::max(reach, std::hypot(v.x - unit[12], v.y - unit[13]));
         }
     // Rows are 0.4 * sqrt(3) / 2 apart, columns 0.8; a copy of row j is shifted by 0.2 * j.
-    const double rowHeight = 0.2 * std::sqrt(3.0);
+    const double rowHeight = kLatticeUnit * regularSolid().flatMap.m11;
     const int32_t rows = static_cast<int32_t>(std::ceil((reach + std::max(-middle.minY, middle.maxY)) / rowHeight)) + 2;
     LatticeSize size = least;
     for (int32_t j = -rows; j <= rows; ++j) {

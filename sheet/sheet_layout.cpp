@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/solid.h"
 #include "render/spread_anim.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 const double kMarginMm = 10.0;
 const double kPageEdgeMm = 5.0;  // nothing drawn nearer the paper's edge than this
 const double kLegendMm = 16.0;   // band below the net for the scale line and its words
-const double kSqrt3 = std::sqrt(3.0);
+const double kSqrt3 = 2.0 * regularSolid().flatMap.m11;
 
 }  // namespace
 

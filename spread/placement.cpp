@@ -20,7 +20,7 @@ struct PlacementTables {
 
 PlacementTables makePlacementTables() {
     PlacementTables t;
-    t.sqrt3 = std::sqrt(3.0);
+    t.sqrt3 = 2.0 * regularSolid().flatMap.m11;
     const double third = kPi / 3;
     const double twoThirds = 2 * kPi / 3;
     const double fourThirds = 4 * kPi / 3;
@@ -45,7 +45,7 @@ PlacementTables makePlacementTables() {
     }
     // Faces 0 and 2 stand upright in the net; 1 and 3 are upside down, so they are first
     // sheared onto the upright shape.
-    const Matrix2d upright{1.0, 0.5, 0.0, t.sqrt3 / 2};
+    const Matrix2d upright = regularSolid().flatMap;
     const Matrix2d flipped =
         upright.multiply(Matrix2d{1.0, -1.0, 0.0, 1.0}).multiply(Matrix2d{1.0, 0.0, 1.0, 1.0});
     const Point2d shifts[4] = {{0, 0}, {0, -1}, {-1, 0}, {-1, -1}};

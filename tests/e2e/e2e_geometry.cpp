@@ -38,7 +38,7 @@ Pixel project(const View& view, V3 world) {
 }
 
 V3 vertexPosition(const View& view, int k) {
-    V3 turned = quatRotate(view.orientation, kSolidVertices[k]);
+    V3 turned = quatRotate(view.orientation, regularSolid().vertices[k]);
     return add(view.shift, scale(turned, view.shrink));
 }
 

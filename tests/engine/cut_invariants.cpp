@@ -104,7 +104,7 @@ StrokeOnSurface onSurface(const CutStroke& stroke) {
 }
 
 Vec3d nodePosition(int32_t node, const StrokeOnSurface& s, bool atStart) {
-    if (node <= 3) return kSolidVertices[node];
+    if (node <= 3) return regularSolid().vertices[node];
     return atStart ? s.start : s.end;
 }
 
@@ -121,11 +121,11 @@ std::string checkSurfacePath(const StrokeOnSurface& s, const CutStroke& stroke, 
             return describe("stroke breaks off on the surface", index, i);
         }
         for (int32_t v = 0; v < 4; ++v) {
-            if (pointSegmentDistance(kSolidVertices[v], s.segments[i]) > kMeet) continue;
+            if (pointSegmentDistance(regularSolid().vertices[v], s.segments[i]) > kMeet) continue;
             const bool ownStart =
-                v == stroke.startNode && i == 0 && dist(s.start, kSolidVertices[v]) <= kMeet;
+                v == stroke.startNode && i == 0 && dist(s.start, regularSolid().vertices[v]) <= kMeet;
             const bool ownEnd =
-                v == stroke.endNode && i + 1 == s.segments.size() && dist(s.end, kSolidVertices[v]) <= kMeet;
+                v == stroke.endNode && i + 1 == s.segments.size() && dist(s.end, regularSolid().vertices[v]) <= kMeet;
             if (!ownStart && !ownEnd) return describe("stroke runs through a vertex", index, i);
         }
     }
@@ -223,7 +223,7 @@ bool touchesEdgeUnmarked(const CutStroke& stroke, size_t i) {
 
 }  // namespace
 
-Vec3d surfaceOf(Point2d p, int32_t face) { return faceNetToSurface(kSolidVertices, face, p); }
+Vec3d surfaceOf(Point2d p, int32_t face) { return faceNetToSurface(regularSolid().vertices, face, p); }
 
 bool inClosedFace(Point2d p, int32_t face, double tolerance) {
     const Point2d b = faceCoordinates(face, p);

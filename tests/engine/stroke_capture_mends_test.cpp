@@ -10,9 +10,8 @@
 namespace {
 
 double solidDistance(Point2d a, Point2d b) {
-    const double dx = (a.x + 0.5 * a.y) - (b.x + 0.5 * b.y);
-    const double dy = (a.y - b.y) * std::sqrt(3.0) / 2.0;
-    return std::hypot(dx, dy);
+    const Point2d d = netToFlat(regularSolid(), {a.x - b.x, a.y - b.y});
+    return std::hypot(d.x, d.y);
 }
 
 // Stroke 2-0 whose tip passes 0.0005 from vertex 1.

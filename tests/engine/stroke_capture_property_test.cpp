@@ -29,16 +29,16 @@ Point2d pickNetPoint(Vec3d x) {
     int32_t face = 0;
     double best = -1.0;
     for (int32_t f = 0; f < 4; ++f) {
-        const double reach = -dot(kSolidVertices[opposite[f]], x);
+        const double reach = -dot(regularSolid().vertices[opposite[f]], x);
         if (reach > best) {
             best = reach;
             face = f;
         }
     }
     const Vec3d y = scale(x, 1.0 / best);
-    const Vec3d v0 = kSolidVertices[kFaceVertices[face][0]];
-    const Vec3d e1 = sub(kSolidVertices[kFaceVertices[face][1]], v0);
-    const Vec3d e2 = sub(kSolidVertices[kFaceVertices[face][2]], v0);
+    const Vec3d v0 = regularSolid().vertices[kFaceVertices[face][0]];
+    const Vec3d e1 = sub(regularSolid().vertices[kFaceVertices[face][1]], v0);
+    const Vec3d e2 = sub(regularSolid().vertices[kFaceVertices[face][2]], v0);
     const Vec3d r = sub(y, v0);
     const double a = dot(e1, e1), b = dot(e1, e2), c = dot(e2, e2);
     const double det = a * c - b * b;
@@ -104,7 +104,7 @@ private:
 
     Vec3d nearVertex(int32_t v, double radius) {
         const Vec3d d = randomDirection();
-        return add(kSolidVertices[v], scale(d, radius * uniform(0, 1) / length3(d)));
+        return add(regularSolid().vertices[v], scale(d, radius * uniform(0, 1) / length3(d)));
     }
 
     // A point on a finished stroke, to steer into it.

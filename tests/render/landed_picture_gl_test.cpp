@@ -52,7 +52,7 @@ class LandedPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         FrameScene& s = scene();
-        std::copy(kSolidVertices, kSolidVertices + kSolidVertexCount, s.rotatedVertices);
+        std::copy(regularSolid().vertices, regularSolid().vertices + kSolidVertexCount, s.rotatedVertices);
         s.faceTextureIndex = 0;
         s.thickLines = 0;
         paintTexture(s.faceTextures[0], 60.0f);

@@ -125,7 +125,7 @@ std::string closingFault(const CutEngine& engine) {
         const int32_t face = engine.regions[d.region].face;
         for (int c = 0; c < 3; ++c) {
             const Point2d uv = faceNetCorner(face, c);
-            const Vec3d off3 = sub(apply4(d.matrix, uv.x, uv.y, 0.0), kSolidVertices[kFaceVertices[face][c]]);
+            const Vec3d off3 = sub(apply4(d.matrix, uv.x, uv.y, 0.0), regularSolid().vertices[kFaceVertices[face][c]]);
             const double off = std::sqrt(dot(off3, off3));
             if (off > 1e-9) return "region " + std::to_string(d.region) + " folds off the solid";
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/solid.h"
+
 namespace {
 
 double reduce(double v) { return v - 2 * std::floor(v / 2); }
@@ -11,9 +13,8 @@ Point2d lerp(Point2d a, Point2d b, double t) { return {a.x + t * (b.x - a.x), a.
 
 double dist(Point2d a, Point2d b) {
     // measured in the equilateral image of the net
-    const double dx = (b.x - a.x) + 0.5 * (b.y - a.y);
-    const double dy = (b.y - a.y) * 0.8660254037844386;
-    return std::sqrt(dx * dx + dy * dy);
+    const Point2d d = netToFlat(regularSolid(), {b.x - a.x, b.y - a.y});
+    return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
 int32_t vertexOfLatticePoint(int32_t i, int32_t j) {
