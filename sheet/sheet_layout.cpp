@@ -16,6 +16,7 @@ namespace {
 const double kMarginMm = 10.0;
 const double kPageEdgeMm = 5.0;  // nothing drawn nearer the paper's edge than this
 const double kLegendMm = 16.0;   // band below the net for the scale line and its words
+const double kTabClearanceMm = 1.5;
 const double kSqrt3 = 2.0 * regularSolid().flatMap.m11;
 
 }  // namespace
@@ -371,14 +372,17 @@ Polyline tabShape(const Polyline& hinge, double sense, double height, double ins
     return shape;
 }
 
-// The tab without a strip along its hinge, which touches the net by design.
-Shape liftedTab(const Polyline& shape, size_t hingePoints, double sense, double lift) {
-    const Point2d a = shape.front(), b = shape[hingePoints - 1];
+// The room a tab needs: itself grown outwards and at both ends by `clearance`, so that no
+// sliver of paper narrower than that is left between it and anything else, less a strip along
+// its hinge, which touches the net by design.
+Shape roomForTab(const Polyline& hinge, double sense, double height, double clearance) {
+    Polyline room = tabShape(hinge, sense, height + clearance, height - clearance);
+    const Point2d a = hinge.front(), b = hinge.back();
     const double length = distance(a, b);
+    const double lift = std::min(0.75, height / 4);
     const double nx = sense * (b.y - a.y) / length, ny = -sense * (b.x - a.x) / length;
-    Polyline lifted = shape;
-    for (size_t i = 0; i < hingePoints; ++i) lifted[i] = {shape[i].x + lift * nx, shape[i].y + lift * ny};
-    return shapeOf(lifted);
+    for (size_t i = 0; i < hinge.size(); ++i) room[i] = {hinge[i].x + lift * nx, hinge[i].y + lift * ny};
+    return shapeOf(room);
 }
 
 struct TabPlacer {
@@ -419,7 +423,7 @@ bool chooseTab(const SeamOnPage& seam, const PagePiece& page, size_t i, size_t j
             const Polyline& hinge = sideA ? hingeA : hingeB;
             const double sense = page.sense[sideA ? seam.regionA : seam.regionB];
             Polyline shape = tabShape(hinge, sense, height, height);
-            if (!placer.fits(liftedTab(shape, hinge.size(), sense, std::min(0.75, height / 4)))) continue;
+            if (!placer.fits(roomForTab(hinge, sense, height, kTabClearanceMm))) continue;
             placer.placed.push_back(shapeOf(shape));
             choice = {std::move(shape), sideA};
             return true;
