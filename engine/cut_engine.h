@@ -90,6 +90,9 @@ struct CutEngine {
     int32_t nodeDegree[6] = {0, 0, 0, 0, 0, 0};
     int32_t branchCount = 0;
     Point2d branchPoints[2];
+    // The drag sample (or, for a release, the end vertex) whose move made each branch node:
+    // what a cut file keeps so that loading makes the same node to the last bit.
+    Point2d branchSamples[2];
     std::vector<RegionLoop> regionLoops;
     std::vector<CutNode> nodes;
     FacePieceLists facePieces;

@@ -18,7 +18,11 @@ using nlohmann::json;
 namespace {
 
 const char* const kFormatName = "quorlin-cut";
-const int kFormatVersion = 1;
+// Version 2 adds the meeting samples; a cut without a branch node is still written as version 1.
+const int kFirstVersion = 1;
+const int kMeetingsVersion = 2;
+// A cut has at most two branch nodes, each made by one meeting.
+const size_t kMaxMeetings = 2;
 // A stroke written by hand that the capture redraws with its own crossings still counts as
 // the same stroke when its ends come out this close to where the file puts them.
 const double kEndTolerance = 1e-6;
@@ -29,7 +33,11 @@ const int kWideNudges = 32;
 
 bool inNet(Point2d p) { return p.x >= 0.0 && p.x <= 2.0 && p.y >= 0.0 && p.y <= 1.0; }
 
+// Points of the meeting list are named as those of a stroke numbered kMeetingsLabel.
+constexpr size_t kMeetingsLabel = static_cast<size_t>(-1);
+
 std::string pointName(size_t stroke, size_t point) {
+    if (stroke == kMeetingsLabel) return "meeting " + std::to_string(point + 1);
     return "stroke " + std::to_string(stroke + 1) + ", point " + std::to_string(point + 1);
 }
 
@@ -84,7 +92,19 @@ bool readStrokes(const json& list, std::vector<StrokePoints>& strokes, std::stri
     return true;
 }
 
-bool readDocument(const json& doc, std::vector<StrokePoints>& strokes, std::string& problem) {
+bool readMeetings(const json& list, StrokePoints& meetings, std::string& problem) {
+    if (!list.is_array() || list.size() > kMaxMeetings) {
+        problem = "\"meetings\" is not a list of at most " + std::to_string(kMaxMeetings) + " points";
+        return false;
+    }
+    meetings.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!readPoint(list[i], kMeetingsLabel, i, meetings[i], problem)) return false;
+    }
+    return true;
+}
+
+bool readDocument(const json& doc, CutContent& content, std::string& problem) {
     if (!doc.is_object()) {
         problem = "it is not a quorlin-cut file (the top level is not a JSON object)";
         return false;
@@ -96,13 +116,17 @@ bool readDocument(const json& doc, std::vector<StrokePoints>& strokes, std::stri
         return false;
     }
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != kFormatVersion) {
+    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() < kFirstVersion ||
+        version->get<int64_t>() > kMeetingsVersion) {
         problem = "its version " + (version == doc.end() ? std::string("is missing") : "is " + version->dump()) +
-                  "; this program reads version " + std::to_string(kFormatVersion);
+                  "; this program reads versions " + std::to_string(kFirstVersion) + " and " +
+                  std::to_string(kMeetingsVersion);
         return false;
     }
+    content.hasMeetings = version->get<int64_t>() == kMeetingsVersion;
     for (const auto& item : doc.items()) {
-        if (item.key() != "format" && item.key() != "version" && item.key() != "strokes") {
+        if (item.key() != "format" && item.key() != "version" && item.key() != "strokes" &&
+            !(content.hasMeetings && item.key() == "meetings")) {
             problem = "it has an unknown field " + json(item.key()).dump();
             return false;
         }
@@ -112,7 +136,14 @@ bool readDocument(const json& doc, std::vector<StrokePoints>& strokes, std::stri
         problem = "it has no \"strokes\"";
         return false;
     }
-    return readStrokes(*list, strokes, problem);
+    if (!readStrokes(*list, content.strokes, problem)) return false;
+    if (!content.hasMeetings) return true;
+    const auto meetings = doc.find("meetings");
+    if (meetings == doc.end()) {
+        problem = "it has no \"meetings\"";
+        return false;
+    }
+    return readMeetings(*meetings, content.meetings, problem);
 }
 
 // v moved by `steps` representable doubles.
@@ -159,6 +190,9 @@ struct DrawStep {
     Point2d metTo;
     std::vector<MarkedStroke> after;
     size_t fileIndex = 0;
+    // The sample whose move met the other stroke, when the file keeps it.
+    bool hasSample = false;
+    Point2d sample;
 };
 
 // Where a stroke that ran into another one split it, the split stroke's first part ends at
@@ -468,7 +502,9 @@ bool drawStepAs(CutEngine& engine, const DrawStep& step, const StrokePoints& dra
         }
         return false;
     };
-    if (step.endsOnStroke) {
+    if (step.endsOnStroke && step.hasSample) {
+        if (attempt(&step.sample)) return true;
+    } else if (step.endsOnStroke) {
         if (attempt(&drawn.back()) || attempt(nullptr)) return true;
         // Rarely no position near the line gives the point back; a wider search, only then.
         const MouseBeyondMeeting mouse(step, drawn, samples[fed - 1]);
@@ -523,44 +559,41 @@ bool drawStep(CutEngine& engine, const DrawStep& step, std::string& problem) {
     return false;
 }
 
-}  // namespace
-
-std::string cutFileText(const CutEngine& engine) {
-    std::string text = "{\"format\": \"" + std::string(kFormatName) + "\", \"version\": " +
-                       std::to_string(kFormatVersion) + ", \"strokes\": [";
-    for (size_t s = 0; s < engine.strokes.size(); ++s) {
-        json points = json::array();
-        for (const Point2d& p : engine.strokes[s].points) points.push_back({p.x, p.y});
-        text += (s == 0 ? "\n  " : ",\n  ") + points.dump();
-    }
-    text += engine.strokes.empty() ? "]}\n" : "\n]}\n";
-    return text;
+std::string pointsText(const StrokePoints& points) {
+    json list = json::array();
+    for (const Point2d& p : points) list.push_back({p.x, p.y});
+    return list.dump();
 }
 
-bool parseCutText(const std::string& text, std::vector<StrokePoints>& strokes, std::string& problem) {
-    strokes.clear();
-    if (text.size() > kCutFileMaxBytes) {
-        problem = "it is larger than " + std::to_string(kCutFileMaxBytes) + " bytes";
-        return false;
+std::string contentText(const CutContent& content) {
+    std::string text = "{\"format\": \"" + std::string(kFormatName) + "\", \"version\": " +
+                       std::to_string(content.hasMeetings ? kMeetingsVersion : kFirstVersion) +
+                       ", \"strokes\": [";
+    for (size_t s = 0; s < content.strokes.size(); ++s)
+        text += (s == 0 ? "\n  " : ",\n  ") + pointsText(content.strokes[s]);
+    text += content.strokes.empty() ? "]" : "\n]";
+    if (content.hasMeetings) text += ",\n\"meetings\": " + pointsText(content.meetings);
+    return text + "}\n";
+}
+
+// The meeting samples given to the steps that end on another stroke, in drawing order.
+bool giveSamples(std::vector<DrawStep>& steps, const StrokePoints& meetings, std::string& problem) {
+    size_t meeting = 0;
+    for (DrawStep& step : steps) {
+        if (!step.endsOnStroke) continue;
+        if (meeting < meetings.size()) {
+            step.hasSample = true;
+            step.sample = meetings[meeting];
+        }
+        ++meeting;
     }
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& error) {
-        // The library's messages begin with its own tag in brackets.
-        const std::string what = error.what();
-        const size_t start = what.find("] ");
-        problem = "it is not JSON that this program can read: " +
-                  (start == std::string::npos ? what : what.substr(start + 2));
-        return false;
-    }
-    if (readDocument(doc, strokes, problem)) return true;
-    strokes.clear();
+    if (meeting == meetings.size()) return true;
+    problem = "it has " + std::to_string(meetings.size()) + " meetings for " + std::to_string(meeting) +
+              " strokes that end on another stroke";
     return false;
 }
 
-bool replayCut(const std::vector<StrokePoints>& strokes, CutEngine& engine, std::string& problem) {
-    const std::vector<DrawStep> steps = drawingHistory(strokes);
+bool replaySteps(const std::vector<DrawStep>& steps, CutEngine& engine, std::string& problem) {
     // Whether a branch node was a point of its stroke may show only when a later stroke is
     // drawn: every choice is tried until one gives every stroke back exactly.
     size_t optional = 0;
@@ -594,9 +627,191 @@ bool replayCut(const std::vector<StrokePoints>& strokes, CutEngine& engine, std:
     return true;
 }
 
+// The link form: the file's content as bytes, written in base64url (RFC 4648, section 5)
+// without padding. Bytes: the number of strokes, then for each its number of points and
+// the points, then the number of meetings and the meetings; numbers of things as LEB128
+// varints, coordinates as IEEE doubles, least significant byte first.
+const char* const kLinkAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+void putCount(std::string& bytes, size_t n) {
+    do {
+        const unsigned char low = static_cast<unsigned char>(n & 0x7f);
+        n >>= 7;
+        bytes.push_back(static_cast<char>(n ? low | 0x80 : low));
+    } while (n);
+}
+
+void putPoints(std::string& bytes, const StrokePoints& points) {
+    putCount(bytes, points.size());
+    for (const Point2d& p : points) {
+        for (const double v : {p.x, p.y}) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int k = 0; k < 8; ++k) bytes.push_back(static_cast<char>((bits >> (8 * k)) & 0xff));
+        }
+    }
+}
+
+std::string base64Url(const std::string& bytes) {
+    std::string text;
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (const char c : bytes) {
+        buffer = (buffer << 8) | static_cast<unsigned char>(c);
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            text.push_back(kLinkAlphabet[(buffer >> bits) & 0x3f]);
+        }
+    }
+    if (bits > 0) text.push_back(kLinkAlphabet[(buffer << (6 - bits)) & 0x3f]);
+    return text;
+}
+
+bool fromBase64Url(const std::string& text, std::string& bytes) {
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const char* at = std::strchr(kLinkAlphabet, c);
+        if (c == '\0' || at == nullptr) return false;
+        buffer = (buffer << 6) | static_cast<uint32_t>(at - kLinkAlphabet);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<char>((buffer >> bits) & 0xff));
+        }
+    }
+    return true;
+}
+
+// Reads the bytes of a link in order; any read past the end or count beyond the limits
+// leaves it failed.
+struct LinkReader {
+    const std::string& bytes;
+    size_t at = 0;
+    bool failed = false;
+
+    size_t count(size_t limit) {
+        size_t n = 0;
+        for (int shift = 0; !failed; shift += 7) {
+            if (at >= bytes.size() || shift > 28) {
+                failed = true;
+                break;
+            }
+            const unsigned char c = static_cast<unsigned char>(bytes[at++]);
+            n |= static_cast<size_t>(c & 0x7f) << shift;
+            if (!(c & 0x80)) break;
+        }
+        if (n > limit) failed = true;
+        return failed ? 0 : n;
+    }
+
+    double number() {
+        if (at + 8 > bytes.size()) {
+            failed = true;
+            return 0.0;
+        }
+        uint64_t bits = 0;
+        for (int k = 0; k < 8; ++k) bits |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at++])) << (8 * k);
+        double v = 0.0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+
+    StrokePoints points(size_t limit) {
+        StrokePoints list(count(limit));
+        for (Point2d& p : list) p = {number(), number()};
+        return list;
+    }
+};
+}  // namespace
+
+CutContent cutContent(const CutEngine& engine) {
+    CutContent content;
+    for (const CutStroke& stroke : engine.strokes) content.strokes.push_back(stroke.points);
+    content.hasMeetings = engine.branchCount > 0;
+    for (int32_t i = 0; i < engine.branchCount && i < 2; ++i) content.meetings.push_back(engine.branchSamples[i]);
+    return content;
+}
+
+std::string cutFileText(const CutEngine& engine) { return contentText(cutContent(engine)); }
+
+std::string cutLinkText(const CutEngine& engine) {
+    const CutContent content = cutContent(engine);
+    std::string bytes;
+    putCount(bytes, content.strokes.size());
+    for (const StrokePoints& stroke : content.strokes) putPoints(bytes, stroke);
+    putPoints(bytes, content.meetings);
+    return base64Url(bytes);
+}
+
+bool cutTextOfLink(const std::string& link, std::string& text, std::string& problem) {
+    std::string bytes;
+    if (link.size() > kCutFileMaxBytes || !fromBase64Url(link, bytes)) {
+        problem = "the link is not one this program made (it has characters a link of a cut does not have)";
+        return false;
+    }
+    LinkReader reader{bytes};
+    CutContent content;
+    content.strokes.resize(reader.count(kCutFileMaxStrokes));
+    size_t total = 0;
+    for (StrokePoints& stroke : content.strokes) {
+        stroke = reader.points(kCutFileMaxPoints);
+        total += stroke.size();
+    }
+    content.meetings = reader.points(kMaxMeetings);
+    content.hasMeetings = !content.meetings.empty();
+    if (reader.failed || reader.at != bytes.size() || total > kCutFileMaxPoints) {
+        problem = "the link is cut short or garbled";
+        return false;
+    }
+    text = contentText(content);
+    return true;
+}
+
+bool parseCutText(const std::string& text, std::vector<StrokePoints>& strokes, std::string& problem) {
+    CutContent content;
+    const bool read = parseCutContent(text, content, problem);
+    strokes = std::move(content.strokes);
+    return read;
+}
+
+bool parseCutContent(const std::string& text, CutContent& content, std::string& problem) {
+    content = CutContent();
+    if (text.size() > kCutFileMaxBytes) {
+        problem = "it is larger than " + std::to_string(kCutFileMaxBytes) + " bytes";
+        return false;
+    }
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& error) {
+        // The library's messages begin with its own tag in brackets.
+        const std::string what = error.what();
+        const size_t start = what.find("] ");
+        problem = "it is not JSON that this program can read: " +
+                  (start == std::string::npos ? what : what.substr(start + 2));
+        return false;
+    }
+    if (readDocument(doc, content, problem)) return true;
+    content = CutContent();
+    return false;
+}
+
+
+bool replayCut(const std::vector<StrokePoints>& strokes, CutEngine& engine, std::string& problem) {
+    return replaySteps(drawingHistory(strokes), engine, problem);
+}
+
+bool replayCutContent(const CutContent& content, CutEngine& engine, std::string& problem) {
+    std::vector<DrawStep> steps = drawingHistory(content.strokes);
+    if (content.hasMeetings && !giveSamples(steps, content.meetings, problem)) return false;
+    return replaySteps(steps, engine, problem);
+}
+
 bool loadCutText(const std::string& text, CutEngine& engine, std::string& problem) {
-    std::vector<StrokePoints> strokes;
-    return parseCutText(text, strokes, problem) && replayCut(strokes, engine, problem);
+    CutContent content;
+    return parseCutContent(text, content, problem) && replayCutContent(content, engine, problem);
 }
 
 bool loadCutFile(const std::string& path, CutEngine& engine, std::string& message) {

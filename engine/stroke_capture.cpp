@@ -125,6 +125,12 @@ struct Capture {
 
     int32_t take(Point2d p) {
         if (!normaliseNetPoint(p)) return 0;
+        const int32_t result = takeInNet(p);
+        if (result == 2) engine.branchSamples[engine.branchCount - 1] = p;
+        return result;
+    }
+
+    int32_t takeInNet(Point2d p) {
         if (stroke().points.empty()) return start(p);
         if (sitsOnVertex()) return 0;
         const Point2d last = stroke().lastPoint();

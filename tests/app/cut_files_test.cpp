@@ -87,7 +87,7 @@ TEST_F(CutFilesTest, ABadFileIsNamedAndLeavesTheCutAsItWas) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(showCutFile(state, engine, "bad.json", 0));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "quorlin: cut file 'bad.json': its version is 3; this program reads version 1\n");
+              "quorlin: cut file 'bad.json': its version is 3; this program reads versions 1 and 2\n");
     EXPECT_EQ(cutFileText(engine), before);
 }
 

@@ -45,6 +45,17 @@ void expectRoundTrip(CutEngine& drawn, const std::string& where) {
     ASSERT_TRUE(loadCutText(text, loaded, problem)) << where << ": " << problem << "\n" << text;
     ASSERT_EQ(cutFileText(loaded), text) << where;
     EXPECT_EQ(developmentReport(loaded), developmentReport(drawn)) << where;
+    std::string linked;
+    ASSERT_TRUE(cutTextOfLink(cutLinkText(drawn), linked, problem)) << where << ": " << problem;
+    EXPECT_EQ(linked, text) << where;
+}
+
+// The strokes of a cut file's text as written, without the version and the meetings.
+std::string strokesPart(const std::string& text) {
+    const size_t from = text.find("\"strokes\"");
+    const size_t meetings = text.find(",\n\"meetings\"");
+    const size_t to = meetings == std::string::npos ? text.size() - 2 : meetings;
+    return from == std::string::npos || to < from ? text : text.substr(from, to - from);
 }
 
 TEST(CutFile, RandomCutsComeBackAsTheSameStrokesAndReport) {
@@ -76,7 +87,10 @@ TEST(CutFile, EveryCutFixtureComesBackExactly) {
         CutEngine engine;
         std::string message;
         ASSERT_TRUE(loadCutFile(path, engine, message)) << message;
-        EXPECT_EQ(cutFileText(engine), readTextFile(path)) << path;
+        // A version 1 fixture with branch nodes is saved again as version 2, with its meetings.
+        const std::string saved = cutFileText(engine);
+        EXPECT_EQ(strokesPart(saved), strokesPart(readTextFile(path))) << path;
+        EXPECT_EQ(saved.find("\"version\": 2") != std::string::npos, engine.branchCount > 0) << saved;
         expectRoundTrip(engine, path);
     }
 }
@@ -141,7 +155,14 @@ TEST(CutFile, BadTextIsRefusedAndChangesNothing) {
         {"[1, 2]", "top level is not a JSON object"},
         {R"({"format": "svg", "version": 1, "strokes": []})", "\"format\" is \"svg\""},
         {R"({"version": 1, "strokes": []})", "\"format\" is missing"},
-        {R"({"format": "quorlin-cut", "version": 2, "strokes": []})", "version is 2"},
+        {R"({"format": "quorlin-cut", "version": 3, "strokes": []})", "version is 3"},
+        {R"({"format": "quorlin-cut", "version": 2, "strokes": []})", "no \"meetings\""},
+        {R"({"format": "quorlin-cut", "version": 1, "strokes": [], "meetings": []})", "unknown field \"meetings\""},
+        {R"({"format": "quorlin-cut", "version": 2, "strokes": [], "meetings": [[0.5, 0.5]]})",
+         "1 meetings for 0 strokes"},
+        {R"({"format": "quorlin-cut", "version": 2, "strokes": [], "meetings": [[0.5, 0.5], [1, 1], [1, 0]]})",
+         "at most 2 points"},
+        {R"({"format": "quorlin-cut", "version": 2, "strokes": [], "meetings": [[0.5, 3]]})", "meeting 1 (0.5, 3.0)"},
         {R"({"format": "quorlin-cut", "version": "1", "strokes": []})", "version is \"1\""},
         {R"({"format": "quorlin-cut", "version": 1})", "no \"strokes\""},
         {R"({"format": "quorlin-cut", "version": 1, "strokes": [], "colour": 3})", "unknown field \"colour\""},
@@ -172,6 +193,21 @@ TEST(CutFile, BadTextIsRefusedAndChangesNothing) {
         EXPECT_NE(problem.find(bad.says), std::string::npos) << bad.text << "\n gave: " << problem;
         EXPECT_EQ(cutFileText(engine), before);
         EXPECT_EQ(engine.currentStroke.points.size(), 3u);
+    }
+}
+
+TEST(CutFile, LinksGarbledOrCutShortAreRefused) {
+    CutEngine engine;
+    for (const Point2d p : {Point2d{0.0, 0.0}, Point2d{0.5, 0.25}, Point2d{0.9375, 0.03125}}) engine.addStrokePoint(p);
+    ASSERT_EQ(engine.finishStroke(), 1);
+    const std::string link = cutLinkText(engine);
+    std::string text;
+    std::string problem;
+    ASSERT_TRUE(cutTextOfLink(link, text, problem)) << problem;
+    EXPECT_EQ(text, cutFileText(engine));
+    for (const std::string& bad : {link.substr(0, link.size() - 3), link + "AAAA", std::string("A+B/"), std::string("_____")}) {
+        EXPECT_FALSE(cutTextOfLink(bad, text, problem)) << bad;
+        EXPECT_NE(problem.find("the link"), std::string::npos) << problem;
     }
 }
 

@@ -77,13 +77,17 @@ public:
     }
 
 private:
-    // The finished strokes saved and loaded again must come back exactly.
+    // The finished strokes saved and loaded again must come back exactly, by file and by link.
     std::string roundTripFault() const {
         const std::string text = cutFileText(engine_);
         CutEngine loaded;
         std::string problem;
         if (!loadCutText(text, loaded, problem)) return "does not load: " + problem + "\n" + text;
         if (cutFileText(loaded) != text) return "comes back different:\n" + text + "as\n" + cutFileText(loaded);
+        // A link carries the same file.
+        std::string linked;
+        if (!cutTextOfLink(cutLinkText(engine_), linked, problem)) return "its link does not read: " + problem;
+        if (linked != text) return "its link gives another file:\n" + text + "as\n" + linked;
         return "";
     }
 
