@@ -71,7 +71,9 @@ std::string absolutePath(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
     char folder[4096];
     if (getcwd(folder, sizeof folder) == nullptr) return path;
-    return std::string(folder) + "/" + path;
+    // The root folder (the page's) already ends in its slash.
+    const std::string base = folder;
+    return base.back() == '/' ? base + path : base + "/" + path;
 }
 
 bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs) {
