@@ -33,5 +33,11 @@ done
 rm -rf "$site/gallery"
 mkdir -p "$site/gallery"
 (cd "$here/build/bin/gallery" && cp -- *.json "$site/gallery/" && ls -- *.json > "$site/gallery/list.txt")
+# The service worker that keeps the site for offline use: every file of the site, and a
+# version that changes whenever one of them does.
+files="$(cd "$site" && find . -type f ! -name sw.js ! -name '*.map' | sed 's|^\./||' | LC_ALL=C sort)"
+version="$(cd "$site" && printf '%s\n' "$files" | xargs sha256sum | sha256sum | cut -c1-16)"
+list="$(printf '%s\n' $files | sed 's|.*|"&"|' | paste -sd, -)"
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[$list]|" "$here/web/service_worker.js" > "$site/sw.js"
 echo "The page is in $site; serve that folder with any web server, for example:"
 echo "  python3 -m http.server --directory $site 8000   # then open http://localhost:8000/"

@@ -4,28 +4,14 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {backgroundShare, canvasView, dragThrough, launchBrowser, openQuorlin, pixelsIn, project,
-        serveFolder, sleep, strokePath, waitFor} from './page_harness.mjs';
+import {backgroundShare, canvasView, dragThrough, openQuorlin, pixelsIn, project, serveFolder, sharedSite,
+        sleep, strokePath, waitFor} from './page_harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const siteFolder = process.env.QUORLIN_SITE || path.join(here, '../../build-web/site');
-
-let browser;
-let site;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(siteFolder, 'index.html')), `no built page in ${siteFolder}`);
-  browser = await launchBrowser();
-  site = await serveFolder(siteFolder);
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) site.close();
-});
+const shared = sharedSite(here);
 
 // Share of the box's pixels that are not the clear colour, the box centred on a page point.
 async function drawnShare(page, centre, half) {
@@ -34,7 +20,7 @@ async function drawnShare(page, centre, half) {
 }
 
 test('the page starts: title, the one line, the solid and its buttons drawn; w downloads the picture', async () => {
-  const {page, pageErrors, downloads} = await openQuorlin(browser, site);
+  const {page, pageErrors, downloads} = await openQuorlin(shared.browser, shared.site);
   assert.equal(await page.title(), 'Quorlin');
   const header = await page.$eval('header', (h) => h.textContent);
   assert.match(header, /Draw cut lines on the solid/);
@@ -62,7 +48,7 @@ test('the page starts: title, the one line, the solid and its buttons drawn; w d
 });
 
 test('after a resize, a three-stroke cut drawn with the mouse develops and tiles; d downloads', async () => {
-  const {page, consoleLines, pageErrors, downloads} = await openQuorlin(browser, site);
+  const {page, consoleLines, pageErrors, downloads} = await openQuorlin(shared.browser, shared.site);
   // The canvas follows the window, and picking follows the canvas.
   await page.setViewport({width: 760, height: 600});
   const resized = await waitFor(async () => (await canvasView(page)).width < 800, 10000);
@@ -104,13 +90,13 @@ test('after a resize, a three-stroke cut drawn with the mouse develops and tiles
 
 test('a broken picture and a missing one leave those pictures empty; the page runs', async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorlin-site-'));
-  fs.cpSync(siteFolder, folder, {recursive: true});
+  fs.cpSync(shared.folder, folder, {recursive: true});
   fs.writeFileSync(path.join(folder, 'tex1.png'), Buffer.concat([
-    fs.readFileSync(path.join(siteFolder, 'tex1.png')).subarray(0, 60), Buffer.from('broken')]));
+    fs.readFileSync(path.join(shared.folder, 'tex1.png')).subarray(0, 60), Buffer.from('broken')]));
   fs.rmSync(path.join(folder, 'texturebutton.png'));
   const broken = await serveFolder(folder);
   try {
-    const {page, consoleLines, pageErrors} = await openQuorlin(browser, broken);
+    const {page, consoleLines, pageErrors} = await openQuorlin(shared.browser, broken);
     assert.ok(consoleLines.some((l) => l.includes('tex1.png is left empty')), consoleLines.join('\n'));
     assert.ok(consoleLines.some((l) => l.includes('texturebutton.png is left empty')), consoleLines.join('\n'));
     const view = await canvasView(page);

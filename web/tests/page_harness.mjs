@@ -1,9 +1,11 @@
 // What the browser journeys share: a static server for the built page, Debian's Chromium
 // driven by puppeteer-core, the camera's geometry to aim the mouse, and the page's pixels.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
@@ -11,7 +13,7 @@ export const chromiumPath = process.env.QUORLIN_CHROMIUM || '/usr/bin/chromium';
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.txt': 'text/plain',
+  '.png': 'image/png', '.txt': 'text/plain', '.json': 'application/json',
 };
 
 // Serves one folder on the loopback address; the page is plain static files.
@@ -30,7 +32,24 @@ export async function serveFolder(root) {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
+  return {url: `http://127.0.0.1:${server.address().port}/`,
+          close: () => { server.close(); server.closeAllConnections(); }};
+}
+
+// One browser and one server of the built site (QUORLIN_SITE, else build-web/site) for the
+// tests of a file; their fields are set once its tests start.
+export function sharedSite(here) {
+  const shared = {folder: process.env.QUORLIN_SITE || path.join(here, '../../build-web/site')};
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(shared.folder, 'index.html')), `no built page in ${shared.folder}`);
+    shared.browser = await launchBrowser();
+    shared.site = await serveFolder(shared.folder);
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.site) shared.site.close();
+  });
+  return shared;
 }
 
 export async function launchBrowser() {
@@ -43,8 +62,9 @@ export async function launchBrowser() {
   });
 }
 
-// A page of the served site with its console collected, started and showing frames.
-export async function openQuorlin(browser, site, viewport = {width: 900, height: 700}) {
+// A page of the served site with its console collected, started and showing frames. A
+// viewport with hasTouch is a touch screen; `address` is what follows the site's folder.
+export async function openQuorlin(browser, site, viewport = {width: 900, height: 700}, address = 'index.html') {
   const page = await browser.newPage();
   const consoleLines = [];
   const pageErrors = [];
@@ -54,10 +74,21 @@ export async function openQuorlin(browser, site, viewport = {width: 900, height:
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorlin-downloads-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  await page.goto(site.url + 'index.html');
-  await page.waitForFunction(() => document.getElementById('status').textContent === '', {timeout: 60000});
+  await page.goto(site.url + address);
+  await waitStarted(page);
   return {page, consoleLines, pageErrors, downloads};
 }
+
+export async function waitStarted(page) {
+  await page.waitForFunction(() => document.getElementById('status').textContent === '' && window.Module &&
+                             typeof Module.cutText === 'function', {timeout: 60000});
+}
+
+// The cut as the s key saves it.
+export const cutText = (page) => page.evaluate(() => Module.cutText());
+
+// The text the program shows over the canvas (status line, help).
+export const shownText = (page) => page.$eval('#text', (t) => t.textContent);
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -81,7 +112,7 @@ export async function canvasView(page) {
   return page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
-    return {left: r.left, top: r.top, width: c.width, height: c.height};
+    return {left: r.left, top: r.top, width: c.clientWidth, height: c.clientHeight};
   });
 }
 
@@ -134,6 +165,22 @@ export async function dragThrough(page, points, stepsBetween = 12) {
   // Held a moment at the end, as a hand does, so that frames show the stroke before release.
   await sleep(150);
   await page.mouse.up();
+  await sleep(100);
+}
+
+// A one-finger drag through the points, in small steps as a hand moves.
+export async function fingerThrough(page, points, stepsBetween = 12) {
+  const touch = await page.touchscreen.touchStart(points[0].x, points[0].y);
+  for (let i = 1; i < points.length; ++i) {
+    for (let s = 1; s <= stepsBetween; ++s) {
+      const t = s / stepsBetween;
+      await touch.move(points[i - 1].x + (points[i].x - points[i - 1].x) * t,
+                       points[i - 1].y + (points[i].y - points[i - 1].y) * t);
+      await sleep(15);
+    }
+  }
+  await sleep(150);
+  await touch.end();
   await sleep(100);
 }
 
