@@ -113,9 +113,9 @@ void coverScreen() {
     glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
 }
 
-// Follows the full-screen flag that the keys toggle. A window manager is asked and puts the
-// window back itself; without one, the window is placed by hand, and put back where and as
-// large as it was.
+// Follows the full-screen flag that the keys toggle. A window manager (the page's browser
+// too) is asked; without one, the window is placed by hand, and put back where and as large as
+// it was.
 void applyFullScreen() {
     static int32_t applied = 0;
     static bool managed = false;
@@ -133,7 +133,10 @@ void applyFullScreen() {
         else
             coverScreen();
     } else if (managed) {
+        // The manager puts the window back where it was; placed by hand as well, it would creep
+        // by the manager's frame each time.
         glutLeaveFullScreen();
+        glutReshapeWindow(windowPlace[2], windowPlace[3]);
     } else {
         glutPositionWindow(windowPlace[0], windowPlace[1]);
         glutReshapeWindow(windowPlace[2], windowPlace[3]);

@@ -12,13 +12,15 @@
 namespace {
 
 constexpr int kMargin = 8;
-// From this window height on (a projector, a full screen), the status line and the start hint
+// From a window height (a projector, a full screen) on, the status line and the start hint
 // are drawn in a stroke font whose capitals are this share of the window's height; below it,
 // in the bitmap fonts of an ordinary window.
-constexpr int kLargeWindowHeight = 720;
 constexpr double kCapitalShare = 0.032;
+#if !defined(__EMSCRIPTEN__)
+constexpr int kLargeWindowHeight = 720;
 // The stroke font's capitals are this many of its units high.
 constexpr double kStrokeCapitalUnits = 100.0;
+#endif
 
 // How the overlay's text is drawn: a bitmap font, or the stroke font with capitals of this
 // height in pixels.
@@ -179,7 +181,8 @@ void drawHelp(int width, int height) {
 
 void drawOverlay(const AppState& state, const CutEngine& engine, unsigned nowMs) {
     std::string text = statusTextAt(state, engine, nowMs);
-    const bool hint = state.startHint && text.empty() && !state.helpShown;
+    // A cut shown by any way (a file, a link) counts as the first action too.
+    const bool hint = state.startHint && engine.strokes.empty() && text.empty() && !state.helpShown;
     if (text.empty() && !state.helpShown && !hint) return;
     int width = state.windowWidth, height = state.windowHeight;
     if (width <= 0 || height <= 0) return;

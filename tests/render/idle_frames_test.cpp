@@ -274,6 +274,12 @@ TEST(IdleFrames, StartHintLeavesNothingOnceGone) {
               "")
         << "the hint reaches above the bottom 60 rows";
     EXPECT_EQ(differences(drawScene(0, s, engine), want), "") << "the frame after the hint";
+    // A cut shown (from a file, say) is an action too: no hint over it.
+    ASSERT_TRUE(readPng(goldenPath(4), want));
+    s.startHint = 1;
+    std::vector<unsigned char> withCut = drawScene(4, s, engine);
+    s.startHint = 0;
+    EXPECT_EQ(differences(withCut, want, 1), "") << "a hint over a cut";
 }
 
 #endif
