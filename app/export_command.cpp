@@ -140,7 +140,7 @@ int runExportCommand(int argc, char** argv) {
         } else if (cut.empty()) {
             cut = arg;
         } else {
-            return refuse("more than one output and one cut file given");
+            return refuse("more than one output and one cut file given: '" + arg + "'");
         }
     }
     if (out.empty() || cut.empty()) return refuse("usage: quorlin " + mode + " OUT.pdf|.svg|.png CUT.json [options]");

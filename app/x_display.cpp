@@ -21,7 +21,10 @@ std::string displayProblem(const std::string& name) {
     Display* display = XOpenDisplay(chosen);
     if (display == nullptr)
         return "Quorlin needs a display, and the display " + std::string(chosen) + " cannot be opened.";
+    int errorBase = 0, eventBase = 0;
+    const bool drawsOpenGl = glXQueryExtension(display, &errorBase, &eventBase);
     XCloseDisplay(display);
+    if (!drawsOpenGl) return "Quorlin needs OpenGL, and the display " + std::string(chosen) + " offers none (no GLX).";
     return "";
 }
 

@@ -4,8 +4,8 @@
 // window manager runs (without one, full screen is placed by hand).
 #include <string>
 
-// "" when the display `name` (or DISPLAY's, when `name` is empty) can be opened; else the one
-// line that says why the program cannot start.
+// "" when the display `name` (or DISPLAY's, when `name` is empty) can be opened and draws with
+// OpenGL; else the one line that says why the program cannot start.
 std::string displayProblem(const std::string& name);
 
 // True when a window manager that follows the desktop conventions (_NET_SUPPORTING_WM_CHECK)

@@ -100,6 +100,15 @@ TEST(CommandLine, WithoutADisplayOneLineSaysSoAndNothingElseHappens) {
     EXPECT_TRUE(filesEndingIn(folder.path, "").empty()) << "a file was written";
 }
 
+TEST(CommandLine, ADisplayWithoutOpenGlIsToldInOneLine) {
+    ScratchFolder folder("quorlin-no-glx");
+    const Outcome o = runQuorlin(folder, "xvfb-run -a -s '-screen 0 640x480x24 -extension GLX'", "");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.rfind("Quorlin needs OpenGL, and the display :", 0), 0u) << o.err;
+    EXPECT_EQ(lineCount(o.err), 1) << o.err;
+    EXPECT_EQ(o.out, "");
+}
+
 TEST(CommandLine, ErrorsAreOneLineNamingTheOptionOrFileWithNothingWritten) {
     ScratchFolder folder("quorlin-bad-command");
     const std::string star = galleryCut("01-star");
@@ -118,6 +127,7 @@ TEST(CommandLine, ErrorsAreOneLineNamingTheOptionOrFileWithNothingWritten) {
         {"--export-net out.pdf " + star + " --page", "--page"},
         {"--export-net out.pdf missing.json", "missing.json"},
         {"--export-net out.txt " + star, "out.txt"},
+        {"--export-net out.pdf " + star + " extra.json", "extra.json"},
     };
     for (const auto& c : cases) {
         for (const char* environment : {"-u DISPLAY", "DISPLAY=:9731"}) {
