@@ -458,7 +458,8 @@ void addTabs(const std::vector<Seam>& bySide, const std::vector<SeamOnPage>& sea
     for (size_t s = 0; s < seams.size(); ++s) {
         const auto runs = straightRuns(seams[s].a, straight);
         bool any = false;
-        for (const auto& [i, j] : runs) any = addTab(bySide[s], seams[s], page, i, j, tabMm, placer, layout, hinged) || any;
+        for (const auto& [i, j] : runs)
+            any = addTab(bySide[s], seams[s], page, i, j, tabMm, placer, layout, hinged) || any;
         const size_t last = seams[s].a.size() - 1;
         if (!any && runs.size() > 1 && deviation(seams[s].a, 0, last) <= std::min(3.0, tabMm) / 3)
             addTab(bySide[s], seams[s], page, 0, last, tabMm, placer, layout, hinged);
@@ -481,7 +482,8 @@ Point2d labelPoint(const Polyline& side, double sense, double share, double into
             const double f = (wanted - along) / step;
             const double ux = (side[i].x - side[i - 1].x) / step, uy = (side[i].y - side[i - 1].y) / step;
             // Inside is where the outward normal (sense * (uy, -ux)) does not point.
-            return {side[i - 1].x + f * step * ux - into * sense * uy, side[i - 1].y + f * step * uy + into * sense * ux};
+            return {side[i - 1].x + f * step * ux - into * sense * uy,
+                    side[i - 1].y + f * step * uy + into * sense * ux};
         }
         along += step;
     }
@@ -573,20 +575,26 @@ std::vector<size_t> labelGroups(const std::vector<SeamOnPage>& seams, double lon
 void addLabels(const std::vector<SeamOnPage>& seams, const PagePiece& page, const std::vector<Polyline>& folds,
                double sizeMm, double edgeMm, std::vector<EdgeLabel>& labels) {
     const std::vector<size_t> group = labelGroups(seams, 1.25 * edgeMm);
-    // Each group labelled once, on its longest seam, numbered in order of first appearance.
-    std::map<size_t, size_t> longest, number;
+    // Each group labelled once, on its longest seam.
+    std::map<size_t, size_t> longest, order;
     for (size_t s = 0; s < seams.size(); ++s) {
         const auto it = longest.find(group[s]);
         if (it == longest.end()) {
             longest[group[s]] = s;
-            const size_t next = number.size();
-            number[group[s]] = next;
+            order[group[s]] = order.size();
         } else if (pathLength(seams[s].a) > pathLength(seams[it->second].a)) {
             it->second = s;
         }
     }
-    for (const auto& [g, s] : longest) {
-        const std::string text = labelText(number[g]);
+    // Lettered in order of first appearance.
+    std::vector<std::pair<size_t, size_t>> byOrder;
+    for (const auto& [g, s] : longest) byOrder.push_back({order[g], s});
+    std::sort(byOrder.begin(), byOrder.end());
+    size_t lettered = 0;
+    for (const auto& [rank, s] : byOrder) {
+        // A stub shorter than its letter glues along with its neighbours.
+        if (pathLength(seams[s].a) < 1.5 * sizeMm) continue;
+        const std::string text = labelText(lettered++);
         const double into = 0.8 + 0.6 * sizeMm;
         // Side b's points run against its outline.
         const auto at = [&](double share, double deeper, bool sideB) {
@@ -594,16 +602,19 @@ void addLabels(const std::vector<SeamOnPage>& seams, const PagePiece& page, cons
                          : labelPoint(seams[s].a, page.sense[seams[s].regionA], share, into * deeper);
         };
         // The two labels face each other across the seam: the same share of the way along it.
+        // Off the fold lines if they can be, on the piece if they can be.
         Point2d a = at(0.5, 1.0, false), b = at(0.5, 1.0, true);
         bool found = false;
-        for (double deeper : {1.0, 1.5})
-            for (double share : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8})
-                if (!found && clearSpot(at(share, deeper, false), sizeMm, page, folds) &&
-                    clearSpot(at(share, deeper, true), sizeMm, page, folds)) {
-                    a = at(share, deeper, false);
-                    b = at(share, deeper, true);
-                    found = true;
-                }
+        const std::vector<Polyline> none;
+        for (const std::vector<Polyline>* avoid : {&folds, &none})
+            for (double deeper : {1.0, 1.5, 0.7})
+                for (double share : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8})
+                    if (!found && clearSpot(at(share, deeper, false), sizeMm, page, *avoid) &&
+                        clearSpot(at(share, deeper, true), sizeMm, page, *avoid)) {
+                        a = at(share, deeper, false);
+                        b = at(share, deeper, true);
+                        found = true;
+                    }
         labels.push_back({a, sizeMm, text});
         labels.push_back({b, sizeMm, text});
     }
@@ -776,8 +787,9 @@ TilingSheetLayout layOutTiling(const CutEngine& engine, const FlatPiece& piece, 
     for (int32_t j = -rows; j <= rows; ++j) {
         for (int32_t i = -columns; i <= columns; ++i) {
             const Affine flatToPage = product(latticePlace(i, j), toPage);
-            const Rect onPage = boundsOf({applied(flatToPage, {box.x0, box.y0}), applied(flatToPage, {box.x1, box.y0}),
-                                          applied(flatToPage, {box.x0, box.y1}), applied(flatToPage, {box.x1, box.y1})});
+            const Rect onPage =
+                boundsOf({applied(flatToPage, {box.x0, box.y0}), applied(flatToPage, {box.x1, box.y0}),
+                          applied(flatToPage, {box.x0, box.y1}), applied(flatToPage, {box.x1, box.y1})});
             if (!boxesMeet(onPage, layout.area)) continue;
             // The copy outlined: wholly on the sheet, nearest its middle.
             const double off = distance({(onPage.x0 + onPage.x1) / 2, (onPage.y0 + onPage.y1) / 2}, centre) +

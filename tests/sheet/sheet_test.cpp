@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,22 @@ const char* const kGallery[] = {"01-star", "02-path", "03-spiral", "04-two-branc
 
 std::string galleryPath(const std::string& name) { return std::string(QUORLIN_GALLERY_DIR) + "/" + name + ".json"; }
 
+bool inGallery(const std::string& name) {
+    return std::find(std::begin(kGallery), std::end(kGallery), name) != std::end(kGallery);
+}
+
+// The gallery's cuts and the engine's regression cuts, by name and path: nets of many shapes.
+std::vector<std::pair<std::string, std::string>> manyCuts() {
+    std::vector<std::pair<std::string, std::string>> cuts;
+    for (const char* name : kGallery) cuts.push_back({name, galleryPath(name)});
+    std::vector<std::filesystem::path> fixtures;
+    for (const auto& entry : std::filesystem::directory_iterator(QUORLIN_CUT_FIXTURE_DIR))
+        if (entry.path().extension() == ".json") fixtures.push_back(entry.path());
+    std::sort(fixtures.begin(), fixtures.end());
+    for (const auto& path : fixtures) cuts.push_back({path.stem().string(), path.string()});
+    return cuts;
+}
+
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,10 +54,12 @@ protected:
         folder = scratch.path;
     }
 
-    CutEngine developed(const std::string& name) {
+    CutEngine developed(const std::string& name) { return developedFile(galleryPath(name)); }
+
+    CutEngine developedFile(const std::string& path) {
         CutEngine engine;
         std::string message;
-        EXPECT_TRUE(loadCutFile(galleryPath(name), engine, message)) << message;
+        EXPECT_TRUE(loadCutFile(path, engine, message)) << message;
         std::streambuf* saved = std::cout.rdbuf(nullptr);
         engine.buildDevelopment();
         std::cout.rdbuf(saved);
@@ -232,8 +252,8 @@ TEST_F(SheetTest, EveryGalleryNetPrintsAtRealSizeAtTheDefaultEdge) {
 TEST_F(SheetTest, TabsAreHingedOnFoldLinesAndNeverCrossACutLine) {
     SheetOptions options;
     options.texture = false;
-    for (const char* name : kGallery) {
-        const Pixels p(render(write(developed(name), SheetKind::net, options, std::string(name) + ".pdf")));
+    for (const auto& [name, path] : manyCuts()) {
+        const Pixels p(render(write(developedFile(path), SheetKind::net, options, name + ".pdf")));
         const auto tab = [&](int x, int y) { return p.tab(x, y); };
         // Two pixels of grey, not the grey edge of a dark line on white.
         const auto piece = [&](int x, int y) {
@@ -280,14 +300,16 @@ TEST_F(SheetTest, GluedEdgesCarryTheSameLabelInPairsOnThePiece) {
     SheetOptions options;
     options.texture = false;
     options.tabs = false;
-    for (const char* name : kGallery) {
-        const std::string pdf = write(developed(name), SheetKind::net, options, std::string(name) + ".pdf");
+    for (const auto& [name, path] : manyCuts()) {
+        const std::string pdf = write(developedFile(path), SheetKind::net, options, name + ".pdf");
         const Pixels p(render(pdf));
         std::map<std::string, int> labels;
         for (const Word& w : wordsOf(pdf)) {
             if (w.text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
             ++labels[w.text];
-            // On the piece: its box, in pixels, is not white.
+            // On the piece: its box, in pixels, is not white. (Some regression cuts leave slivers
+            // of the piece narrower than a letter; the gallery's do not.)
+            if (!inGallery(name)) continue;
             const double toPixels = kDpi / 72.0;
             long pixels = 0, white = 0;
             for (int y = int(w.y0 * toPixels); y <= int(w.y1 * toPixels); ++y)
