@@ -104,6 +104,7 @@ const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolera
     // different tolerances, and the animation goes from one to the other every cycle.
     static PieceGeometry prepared[2];
     static size_t lastUsed = 0;
+    static uint64_t serials = 0;
     const std::vector<size_t> shape = developmentShape(engine);
     for (size_t k : {lastUsed, 1 - lastUsed}) {
         const PieceGeometry& g = prepared[k];
@@ -115,5 +116,6 @@ const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolera
     }
     lastUsed = 1 - lastUsed;
     prepared[lastUsed] = preparePieceGeometry(engine, flatTolerance, flightTolerance);
+    prepared[lastUsed].serial = ++serials;
     return prepared[lastUsed];
 }

@@ -21,6 +21,7 @@ void appendMeshVertex(std::vector<float>& vertices, Point2d p);
 
 struct PieceGeometry {
     uint64_t developmentStamp = 0;
+    uint64_t serial = 0;  // tells each preparation by pieceGeometryFor apart, for buffers made from it
     // Outline, triangle and edge counts of every region: a region changed by hand, without a
     // new stamp, is noticed too.
     std::vector<size_t> shape;

@@ -1,4 +1,7 @@
+// Buffer objects (OpenGL 1.5), which the window's library and the page both export.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,22 +60,91 @@ void regionCutLines(const CutRegion& region) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// Prepared arrays: triangles textured, or cut lines without texture coordinates.
-void drawMesh(const MeshArrays& mesh, PieceMode mode) {
-    const bool faces = mode == PieceMode::faces;
-    const std::vector<uint32_t>& indices = faces ? mesh.triangles : mesh.lines;
-    if (indices.empty()) return;
-    const GLsizei stride = kMeshStride * sizeof(float);
-    glVertexPointer(3, GL_FLOAT, stride, mesh.vertices.data() + 2);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (faces) {
-        glTexCoordPointer(2, GL_FLOAT, stride, mesh.vertices.data());
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+// A mesh's vertices and triangles in buffer objects, uploaded the first time it is drawn.
+struct MeshBuffers {
+    GLuint vertices = 0;
+    GLuint triangles = 0;
+};
+
+// The buffers of one prepared geometry: each region's, then the flat copy's.
+struct GeometryBuffers {
+    uint64_t serial = 0;
+    std::vector<MeshBuffers> meshes;
+};
+
+void deleteBuffers(GeometryBuffers& b) {
+    for (MeshBuffers& m : b.meshes) {
+        if (m.vertices) glDeleteBuffers(1, &m.vertices);
+        if (m.triangles) glDeleteBuffers(1, &m.triangles);
     }
-    glDrawElements(faces ? GL_TRIANGLES : GL_LINES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
-                   indices.data());
+    b.meshes.clear();
+}
+
+// As many as pieceGeometryFor keeps.
+GeometryBuffers& buffersOf(const PieceGeometry& g) {
+    static GeometryBuffers kept[2];
+    static size_t last = 0;
+    for (size_t k : {last, 1 - last})
+        if (kept[k].serial == g.serial) {
+            last = k;
+            return kept[k];
+        }
+    last = 1 - last;
+    deleteBuffers(kept[last]);
+    kept[last].serial = g.serial;
+    kept[last].meshes.resize(g.regions.size() + 1);
+    return kept[last];
+}
+
+const MeshBuffers& meshBuffers(const PieceGeometry& g, size_t index, const MeshArrays& mesh) {
+    MeshBuffers& b = buffersOf(g).meshes[index];
+    if (b.vertices == 0) {
+        glGenBuffers(1, &b.vertices);
+        glGenBuffers(1, &b.triangles);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.triangles);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
+                     mesh.triangles.data(), GL_STATIC_DRAW);
+    }
+    return b;
+}
+
+// Textured triangles from the mesh's buffers: a handful of calls, however many points.
+void drawMeshFaces(const PieceGeometry& g, size_t index, const MeshArrays& mesh) {
+    if (mesh.triangles.empty()) return;
+    const MeshBuffers& b = meshBuffers(g, index, mesh);
+    const GLsizei stride = kMeshStride * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.triangles);
+    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, nullptr);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT, nullptr);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// Cut lines from the mesh's own arrays: the page widens lines from the points themselves.
+void drawMeshLines(const MeshArrays& mesh) {
+    if (mesh.lines.empty()) return;
+    glVertexPointer(3, GL_FLOAT, kMeshStride * sizeof(float), mesh.vertices.data() + 2);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDrawElements(GL_LINES, static_cast<GLsizei>(mesh.lines.size()), GL_UNSIGNED_INT, mesh.lines.data());
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// Mesh `index` of the prepared geometry (a region, or the flat copy after them).
+void drawMesh(const PieceGeometry& g, size_t index, PieceMode mode) {
+    const MeshArrays& mesh = index < g.regions.size() ? g.regions[index] : g.flat;
+    if (mode == PieceMode::faces)
+        drawMeshFaces(g, index, mesh);
+    else
+        drawMeshLines(mesh);
 }
 
 class GlPieceSink : public PieceSink {
@@ -89,7 +161,7 @@ public:
     void multMatrix(const GlMatrix& m) override { glMultMatrixd(m.g); }
     void region(int32_t r) override {
         if (prepared_)
-            drawMesh(prepared_->regions[r], mode_);
+            drawMesh(*prepared_, static_cast<size_t>(r), mode_);
         else if (mode_ == PieceMode::faces)
             regionTriangles(engine_.regions[r]);
         else
@@ -186,7 +258,7 @@ void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t 
     GlPieceSink sink(engine, prepared, mode);
     glPushMatrix();
     walkCopyFrame(sink, orientation, 0.0, i, j, shift, shrink);
-    drawMesh(prepared->flat, mode);
+    drawMesh(*prepared, prepared->regions.size(), mode);
     glPopMatrix();
 }
 
