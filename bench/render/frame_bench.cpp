@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "app/app_state.h"
 #include "render/camera.h"
@@ -169,7 +170,112 @@ void BM_Cycle(benchmark::State& bench) {
     bench.counters["landed_share"] = static_cast<double>(landedFrames) / static_cast<double>(bench.iterations());
 }
 
+// The window at this size, as the reshape callback sets it.
+void sizeWindow(int width, int height) {
+    glutReshapeWindow(width, height);
+    for (int k = 0; k < 50 && (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height); ++k)
+        glutMainLoopEvent();
+    glViewport(0, 0, width, height);
+    setViewAndCamera(width, height, kReshapeFarPlane);
+}
+
+// One frame's wall-clock and whole-process processor time, in seconds.
+struct FrameCost {
+    double wall = 0.0;
+    double process = 0.0;
+};
+
+FrameCost costOfFrame(int64_t clock, const CutEngine& engine) {
+    const double startProcess = processMs();
+    const auto start = std::chrono::steady_clock::now();
+    frame(static_cast<int32_t>(clock), engine);
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            (processMs() - startProcess) / 1e3};
+}
+
+// The costliest run of `count` frames in a row, and where it starts.
+struct SlowestRun {
+    FrameCost cost;
+    size_t at = 0;
+};
+
+SlowestRun slowestRun(const std::vector<FrameCost>& frames, size_t count, double FrameCost::*by) {
+    SlowestRun slowest;
+    double window = 0.0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        window += frames[f].*by;
+        if (f >= count) window -= frames[f - count].*by;
+        if (f + 1 >= count && window > slowest.cost.*by) {
+            slowest.cost.*by = window;
+            slowest.at = f + 1 - count;
+        }
+    }
+    return slowest;
+}
+
+// The whole cycle of the animation as a program drawing 60 frames a second steps through it,
+// every frame drawn as the program draws it (kept picture, copies in flight over it); the
+// slowest half second of it (30 frames in a row, the frames per second they give) against the
+// solid alone at the same window size, in the same run. The cycle is drawn twice: the first
+// pays for what is made once (buffers, the kept picture's storage), the second is what every
+// later cycle costs. Both wall-clock and processor time of the whole process (the renderer's
+// threads included, other programs' turns not) are given. Args: cut; window width and height;
+// whether the landed copies' picture is kept (1, the program's way) or every copy drawn in
+// every frame (0, outlines simplified while copies fly).
+constexpr double kFrameStepMs = 1000.0 / 60.0;
+constexpr size_t kHalfSecondFrames = 30;
+
+void BM_SlowestHalfSecond(benchmark::State& bench) {
+    CutEngine engine;
+    if (!developLabelled(bench, engine)) return;
+    const int width = static_cast<int>(bench.range(1)), height = static_cast<int>(bench.range(2));
+    sizeWindow(width, height);
+    if (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height) {
+        bench.SkipWithError("the screen is smaller than the window");
+        return;
+    }
+    setLandedPictureKeeping(bench.range(3) != 0);
+    const CutEngine none;
+    const double cycleMs = 4.0 * landedClock(engine);
+    const size_t frames = static_cast<size_t>(cycleMs / kFrameStepMs);
+    std::vector<FrameCost> solid, cycles[2];
+    for (auto _ : bench) {
+        for (int k = 0; k < 3; ++k) costOfFrame(0, none);
+        for (size_t k = 0; k < 4 * kHalfSecondFrames; ++k) solid.push_back(costOfFrame(0, none));
+        for (std::vector<FrameCost>& cycle : cycles)
+            for (size_t f = 0; f < frames; ++f) cycle.push_back(costOfFrame(std::llround(f * kFrameStepMs), engine));
+    }
+    double solidWall = 0.0, solidProcess = 0.0, cycleWall = 0.0;
+    for (const FrameCost& c : solid) solidWall += c.wall, solidProcess += c.process;
+    for (const FrameCost& c : cycles[1]) cycleWall += c.wall;
+    const double halfSecond = static_cast<double>(kHalfSecondFrames);
+    const double solidFps = static_cast<double>(solid.size()) / solidWall;
+    const double solidProcessFps = static_cast<double>(solid.size()) / solidProcess;
+    const SlowestRun wall = slowestRun(cycles[1], kHalfSecondFrames, &FrameCost::wall);
+    const SlowestRun process = slowestRun(cycles[1], kHalfSecondFrames, &FrameCost::process);
+    const SlowestRun firstWall = slowestRun(cycles[0], kHalfSecondFrames, &FrameCost::wall);
+    bench.counters["solid_fps"] = solidFps;
+    bench.counters["slowest_fps"] = halfSecond / wall.cost.wall;
+    bench.counters["ratio"] = halfSecond / wall.cost.wall / solidFps;
+    // Where in the cycle (0 to 1, every copy landed at 0.25 and 0.75) the slowest half second starts.
+    bench.counters["slowest_at"] = static_cast<double>(wall.at) * kFrameStepMs / cycleMs;
+    bench.counters["process_ratio"] = halfSecond / process.cost.process / solidProcessFps;
+    bench.counters["first_cycle_ratio"] = halfSecond / firstWall.cost.wall / solidFps;
+    bench.counters["cycle_fps"] = static_cast<double>(frames) / cycleWall;
+    bench.counters["copies"] = copiesOf(engine);
+    bench.counters["points"] = strokePoints(engine);
+    setLandedPictureKeeping(true);
+    sizeWindow(640, 480);
+}
+
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SlowestHalfSecond)
+    ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {640}, {480}, {1, 0}})
+    ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {1920}, {1080}, {1, 0}})
+    ->ArgNames({"cut", "width", "height", "kept"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_Landed)
     ->ArgsProduct({{arg(Cut::light30), arg(Cut::light54), arg(Cut::dense1000), arg(Cut::dense2000),
                     arg(Cut::dense3000)},
