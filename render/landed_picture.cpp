@@ -27,17 +27,135 @@ bool operator==(const LandedPictureKey& a, const LandedPictureKey& b) {
 
 #ifdef __EMSCRIPTEN__
 
-// WebGL's emulation of the fixed pipeline has no framebuffer copies: the page draws every frame.
-bool landedPictureKeeping() { return false; }
-void readLandedPictureGlState(LandedPictureKey&) {}
-bool restoreLandedPicture(const LandedPictureKey&, int32_t&) { return false; }
-void keepLandedPicture(const LandedPictureKey&) {}
-void setLandedPictureKeeping(bool) {}
-LandedPictureCounts landedPictureCounts() {
-    LandedPictureCounts c;
-    c.unavailable = true;
-    return c;
+// WebGL 1 has no copies between framebuffers and none of depth: the page keeps the colours in a
+// texture copied from the drawing buffer and draws them back as one quad, leaving the depth
+// cleared. The spread needs no landed depth there: a copy in flight is drawn over the picture
+// only where it lies clearly nearer the eye, and the landed copies are drawn again after it
+// elsewhere (spread_anim.cpp).
+
+namespace {
+
+bool keepingOn = true;
+LandedPictureCounts counts;
+
+struct KeptPicture {
+    GLuint texture = 0;
+    GLint width = 0, height = 0;
+    bool held = false;
+    LandedPictureKey key;
+};
+
+KeptPicture kept;
+
+GLint boundTexture() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return bound;
 }
+
+void setSwitch(GLenum name, bool on) { on ? glEnable(name) : glDisable(name); }
+
+// The kept colours over the whole viewport, with no OpenGL state changed.
+void drawKeptPicture() {
+    const GLint texture = boundTexture();
+    const bool depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND),
+               cull = glIsEnabled(GL_CULL_FACE), textured = glIsEnabled(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4d(1.0, 1.0, 1.0, 1.0);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0); glVertex3d(-1, -1, 0);
+    glTexCoord2d(1, 0); glVertex3d(1, -1, 0);
+    glTexCoord2d(1, 1); glVertex3d(1, 1, 0);
+    glTexCoord2d(0, 1); glVertex3d(-1, 1, 0);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    setSwitch(GL_DEPTH_TEST, depth);
+    setSwitch(GL_BLEND, blend);
+    setSwitch(GL_CULL_FACE, cull);
+    setSwitch(GL_TEXTURE_2D, textured);
+}
+
+}  // namespace
+
+bool landedPictureKeeping() { return keepingOn; }
+
+void readLandedPictureGlState(LandedPictureKey& key) {
+    std::vector<double>& out = key.glState;
+    out.clear();
+    for (GLenum matrix : {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX}) {
+        GLdouble values[16];
+        glGetDoublev(matrix, values);
+        out.insert(out.end(), values, values + 16);
+    }
+    GLdouble clear[4];
+    glGetDoublev(GL_COLOR_CLEAR_VALUE, clear);
+    out.insert(out.end(), clear, clear + 4);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    out.insert(out.end(), viewport, viewport + 4);
+    out.push_back(boundTexture());
+    for (GLenum s : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL, GL_SCISSOR_TEST})
+        out.push_back(glIsEnabled(s) ? 1.0 : 0.0);
+}
+
+bool restoreLandedPicture(const LandedPictureKey& key, int32_t& keptLandedFrom) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!keepingOn || !kept.held || !sameSceneApartFromLanded(kept.key, key) || viewport[2] != kept.width ||
+        viewport[3] != kept.height)
+        return false;
+    drawKeptPicture();
+    keptLandedFrom = kept.key.landedFrom;
+    ++(keptLandedFrom == key.landedFrom ? counts.restored : counts.grown);
+    return true;
+}
+
+void keepLandedPicture(const LandedPictureKey& key) {
+    kept.held = false;
+    if (!keepingOn) return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
+    const GLint texture = boundTexture();
+    if (kept.texture == 0) glGenTextures(1, &kept.texture);
+    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    if (kept.width != viewport[2] || kept.height != viewport[3]) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // RGB: the page's drawing buffer has no alpha, and WebGL copies into no format wider.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, viewport[2], viewport[3], 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        kept.width = viewport[2];
+        kept.height = viewport[3];
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    kept.key = key;
+    kept.held = true;
+    ++counts.kept;
+}
+
+void setLandedPictureKeeping(bool on) {
+    kept.held = false;
+    keepingOn = on;
+}
+
+LandedPictureCounts landedPictureCounts() { return counts; }
 
 #else
 

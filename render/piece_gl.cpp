@@ -64,6 +64,7 @@ void regionCutLines(const CutRegion& region) {
 struct MeshBuffers {
     GLuint vertices = 0;
     GLuint triangles = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
 };
 
 // The buffers of one prepared geometry: each region's, then the flat copy's.
@@ -105,8 +106,17 @@ const MeshBuffers& meshBuffers(const PieceGeometry& g, size_t index, const MeshA
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.triangles);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
-                     mesh.triangles.data(), GL_STATIC_DRAW);
+        // 16-bit indices where they reach every vertex: the page's emulation draws no others
+        // from a buffer.
+        if (mesh.vertices.size() / kMeshStride <= 0x10000) {
+            const std::vector<uint16_t> shortIndices(mesh.triangles.begin(), mesh.triangles.end());
+            b.indexType = GL_UNSIGNED_SHORT;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                         shortIndices.data(), GL_STATIC_DRAW);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
+                         mesh.triangles.data(), GL_STATIC_DRAW);
+        }
     }
     return b;
 }
@@ -122,7 +132,7 @@ void drawMeshFaces(const PieceGeometry& g, size_t index, const MeshArrays& mesh)
     glEnableClientState(GL_VERTEX_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, nullptr);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), b.indexType, nullptr);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
