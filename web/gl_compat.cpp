@@ -154,10 +154,43 @@ bool toWindow(const WindowMapping& w, const Point3& p, WindowPoint& out) {
     return true;
 }
 
-void emitWindowVertex(const WindowMapping& w, double x, double y, double z) {
-    emscripten_glVertex3f(static_cast<float>((x - w.viewport[0]) / w.viewport[2] * 2.0 - 1.0),
-                          static_cast<float>((y - w.viewport[1]) / w.viewport[3] * 2.0 - 1.0),
-                          static_cast<float>(z));
+// A vertex in normalised device coordinates, for drawing with both matrices set aside.
+struct DeviceVertex {
+    float x, y, z;
+};
+
+DeviceVertex deviceVertex(const WindowMapping& w, double x, double y, double z) {
+    return {static_cast<float>((x - w.viewport[0]) / w.viewport[2] * 2.0 - 1.0),
+            static_cast<float>((y - w.viewport[1]) / w.viewport[3] * 2.0 - 1.0), static_cast<float>(z)};
+}
+
+// The triangles that widened lines and points become, gathered over one call and drawn
+// together: a draw through the emulation costs many WebGL calls, however few its vertices.
+std::vector<DeviceVertex>& wideTriangles() {
+    static std::vector<DeviceVertex> triangles;
+    return triangles;
+}
+
+// A triangle strip's triangles, each turned as the strip turns it.
+void addStripTriangles(const std::vector<DeviceVertex>& strip) {
+    std::vector<DeviceVertex>& out = wideTriangles();
+    for (size_t i = 0; i + 2 < strip.size(); ++i) {
+        const bool odd = (i & 1) != 0;
+        out.insert(out.end(), {strip[odd ? i + 1 : i], strip[odd ? i : i + 1], strip[i + 2]});
+    }
+}
+
+void drawWideTriangles() {
+    std::vector<DeviceVertex>& triangles = wideTriangles();
+    // In runs the emulation's immediate buffers hold.
+    constexpr size_t kRun = 3 * 8192;
+    for (size_t start = 0; start < triangles.size(); start += kRun) {
+        emscripten_glBegin(GL_TRIANGLES);
+        for (size_t k = start; k < std::min(triangles.size(), start + kRun); ++k)
+            emscripten_glVertex3f(triangles[k].x, triangles[k].y, triangles[k].z);
+        emscripten_glEnd();
+    }
+    triangles.clear();
 }
 
 // The unit normal of a -> b in the window, or false when they coincide there.
@@ -170,7 +203,8 @@ bool windowNormal(const WindowPoint& a, const WindowPoint& b, double& nx, double
     return true;
 }
 
-// One strip along a polyline, its corners mitred (a sharp corner gets a bounded mitre).
+// One strip along a polyline, its corners mitred (a sharp corner gets a bounded mitre), added
+// to the triangles to draw.
 void emitStrip(const WindowMapping& w, const std::vector<WindowPoint>& points, double half) {
     std::vector<WindowPoint> path;
     for (const WindowPoint& p : points) {
@@ -178,7 +212,8 @@ void emitStrip(const WindowMapping& w, const std::vector<WindowPoint>& points, d
         if (path.empty() || windowNormal(path.back(), p, nx, ny)) path.push_back(p);
     }
     if (path.size() < 2) return;
-    emscripten_glBegin(GL_TRIANGLE_STRIP);
+    std::vector<DeviceVertex> strip;
+    strip.reserve(2 * path.size());
     for (size_t i = 0; i < path.size(); ++i) {
         double ax = 0, ay = 0, bx = 0, by = 0;
         if (i > 0) windowNormal(path[i - 1], path[i], ax, ay);
@@ -198,10 +233,10 @@ void emitStrip(const WindowMapping& w, const std::vector<WindowPoint>& points, d
             my = ay;
         }
         const WindowPoint& p = path[i];
-        emitWindowVertex(w, p.x + mx * reach, p.y + my * reach, p.z);
-        emitWindowVertex(w, p.x - mx * reach, p.y - my * reach, p.z);
+        strip.push_back(deviceVertex(w, p.x + mx * reach, p.y + my * reach, p.z));
+        strip.push_back(deviceVertex(w, p.x - mx * reach, p.y - my * reach, p.z));
     }
-    emscripten_glEnd();
+    addStripTriangles(strip);
 }
 
 // Vertices given in window pixels: both matrices set aside until leaveWindowPixels.
@@ -255,6 +290,7 @@ void drawWideLines(GLenum mode, const std::vector<Point3>& points) {
         if (toWindow(w, points[0], first)) run.push_back(first);
     }
     flush();
+    drawWideTriangles();
 
     leaveWindowPixels();
 }
@@ -266,18 +302,19 @@ void drawWidePoints(const std::vector<Point3>& points) {
     const double radius = 0.5 * compat().pointSize;
     enterWindowPixels();
     constexpr int kSides = 12;
+    std::vector<DeviceVertex>& triangles = wideTriangles();
     for (const Point3& p : points) {
         WindowPoint c{};
         if (!toWindow(w, p, c)) continue;
-        emscripten_glBegin(GL_TRIANGLES);
         for (int k = 0; k < kSides; ++k) {
             const double a0 = 2.0 * M_PI * k / kSides, a1 = 2.0 * M_PI * (k + 1) / kSides;
-            emitWindowVertex(w, c.x, c.y, c.z);
-            emitWindowVertex(w, c.x + radius * std::cos(a0), c.y + radius * std::sin(a0), c.z);
-            emitWindowVertex(w, c.x + radius * std::cos(a1), c.y + radius * std::sin(a1), c.z);
+            triangles.insert(triangles.end(),
+                             {deviceVertex(w, c.x, c.y, c.z),
+                              deviceVertex(w, c.x + radius * std::cos(a0), c.y + radius * std::sin(a0), c.z),
+                              deviceVertex(w, c.x + radius * std::cos(a1), c.y + radius * std::sin(a1), c.z)});
         }
-        emscripten_glEnd();
     }
+    drawWideTriangles();
     leaveWindowPixels();
 }
 
