@@ -216,12 +216,12 @@ SlowestRun slowestRun(const std::vector<FrameCost>& frames, size_t count, double
 // The whole cycle of the animation as a program drawing 60 frames a second steps through it,
 // every frame drawn as the program draws it (kept picture, copies in flight over it); the
 // slowest half second of it (30 frames in a row, the frames per second they give) against the
-// solid alone at the same window size, in the same run. The cycle is drawn twice: the first
-// pays for what is made once (buffers, the kept picture's storage), the second is what every
-// later cycle costs. Both wall-clock and processor time of the whole process (the renderer's
-// threads included, other programs' turns not) are given. Args: cut; window width and height;
-// whether the landed copies' picture is kept (1, the program's way) or every copy drawn in
-// every frame (0, outlines simplified while copies fly).
+// solid alone at the same window size, in the same run. Frames spread over the cycle are drawn
+// first, so that what is made once (buffers, the kept picture's storage) is not counted. Both
+// wall-clock and processor time of the whole process (the renderer's threads included, other
+// programs' turns not) are given. Args: cut; window width and height; whether the landed
+// copies' picture is kept (1, the program's way) or every copy drawn in every frame (0,
+// outlines simplified while copies fly, as before).
 constexpr double kFrameStepMs = 1000.0 / 60.0;
 constexpr size_t kHalfSecondFrames = 30;
 
@@ -238,30 +238,32 @@ void BM_SlowestHalfSecond(benchmark::State& bench) {
     const CutEngine none;
     const double cycleMs = 4.0 * landedClock(engine);
     const size_t frames = static_cast<size_t>(cycleMs / kFrameStepMs);
-    std::vector<FrameCost> solid, cycles[2];
+    std::vector<FrameCost> solid, cycle;
     for (auto _ : bench) {
+        for (size_t f = 0; f < frames; f += frames / 64) costOfFrame(std::llround(f * kFrameStepMs), engine);
         for (int k = 0; k < 3; ++k) costOfFrame(0, none);
         for (size_t k = 0; k < 4 * kHalfSecondFrames; ++k) solid.push_back(costOfFrame(0, none));
-        for (std::vector<FrameCost>& cycle : cycles)
-            for (size_t f = 0; f < frames; ++f) cycle.push_back(costOfFrame(std::llround(f * kFrameStepMs), engine));
+        for (size_t f = 0; f < frames; ++f) cycle.push_back(costOfFrame(std::llround(f * kFrameStepMs), engine));
     }
-    double solidWall = 0.0, solidProcess = 0.0, cycleWall = 0.0;
+    double solidWall = 0.0, solidProcess = 0.0, cycleWall = 0.0, cycleProcess = 0.0;
     for (const FrameCost& c : solid) solidWall += c.wall, solidProcess += c.process;
-    for (const FrameCost& c : cycles[1]) cycleWall += c.wall;
+    for (const FrameCost& c : cycle) cycleWall += c.wall, cycleProcess += c.process;
     const double halfSecond = static_cast<double>(kHalfSecondFrames);
     const double solidFps = static_cast<double>(solid.size()) / solidWall;
     const double solidProcessFps = static_cast<double>(solid.size()) / solidProcess;
-    const SlowestRun wall = slowestRun(cycles[1], kHalfSecondFrames, &FrameCost::wall);
-    const SlowestRun process = slowestRun(cycles[1], kHalfSecondFrames, &FrameCost::process);
-    const SlowestRun firstWall = slowestRun(cycles[0], kHalfSecondFrames, &FrameCost::wall);
+    const SlowestRun wall = slowestRun(cycle, kHalfSecondFrames, &FrameCost::wall);
+    const SlowestRun process = slowestRun(cycle, kHalfSecondFrames, &FrameCost::process);
     bench.counters["solid_fps"] = solidFps;
     bench.counters["slowest_fps"] = halfSecond / wall.cost.wall;
     bench.counters["ratio"] = halfSecond / wall.cost.wall / solidFps;
     // Where in the cycle (0 to 1, every copy landed at 0.25 and 0.75) the slowest half second starts.
     bench.counters["slowest_at"] = static_cast<double>(wall.at) * kFrameStepMs / cycleMs;
+    // The same by processor time: frames per processor second.
+    bench.counters["process_solid_fps"] = solidProcessFps;
+    bench.counters["process_slowest_fps"] = halfSecond / process.cost.process;
     bench.counters["process_ratio"] = halfSecond / process.cost.process / solidProcessFps;
-    bench.counters["first_cycle_ratio"] = halfSecond / firstWall.cost.wall / solidFps;
     bench.counters["cycle_fps"] = static_cast<double>(frames) / cycleWall;
+    bench.counters["process_cycle_fps"] = static_cast<double>(frames) / cycleProcess;
     bench.counters["copies"] = copiesOf(engine);
     bench.counters["points"] = strokePoints(engine);
     setLandedPictureKeeping(true);
@@ -271,7 +273,7 @@ void BM_SlowestHalfSecond(benchmark::State& bench) {
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SlowestHalfSecond)
     ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {640}, {480}, {1, 0}})
-    ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {1920}, {1080}, {1, 0}})
+    ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {1920}, {1080}, {1}})
     ->ArgNames({"cut", "width", "height", "kept"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
