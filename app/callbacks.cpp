@@ -22,24 +22,62 @@ namespace {
 // The w key asks for a picture of the window; the next frame writes it before its swap.
 std::string windowPictureAsked;
 
-// The tick of the last frame drawn, and whether anything asked for a frame since.
-uint32_t lastFrameTick = 0;
-bool frameAsked = true;
+// What the last frame drew from, beyond the frame's own clock and pulse: a change made outside
+// the callbacks (the page changes cuts and buttons directly) shows in the next frame too.
+struct DrawnFrom {
+    uint32_t tick = 0;
+    uint64_t developmentStamp = 0;
+    size_t strokes = 0, strokePoints = 0;
+    ScreenButton buttons[kButtonCount];
+    int32_t faceTexture = 0, thickLines = 0, helpShown = 0, width = 0, height = 0;
+    Quatd orientation;
+};
+
+bool sameButtons(const ScreenButton* a, const ScreenButton* b) {
+    for (int32_t k = 0; k < kButtonCount; ++k)
+        if (a[k].x0 != b[k].x0 || a[k].y0 != b[k].y0 || a[k].x1 != b[k].x1 || a[k].y1 != b[k].y1 ||
+            a[k].enabled != b[k].enabled || a[k].visible != b[k].visible || a[k].hover != b[k].hover)
+            return false;
+    return true;
+}
+
+DrawnFrom drawnFrom(uint32_t tick) {
+    DrawnFrom d;
+    d.tick = tick;
+    d.developmentStamp = cutEngine.developmentStamp;
+    d.strokes = cutEngine.strokes.size();
+    d.strokePoints = cutEngine.currentStroke.points.size();
+    std::copy(appState.buttons, appState.buttons + kButtonCount, d.buttons);
+    d.faceTexture = appState.faceTextureIndex;
+    d.thickLines = appState.thickLines;
+    d.helpShown = appState.helpShown;
+    d.width = appState.windowWidth;
+    d.height = appState.windowHeight;
+    d.orientation = appState.orientation;
+    return d;
+}
+
+bool sameScene(const DrawnFrom& a, const DrawnFrom& b) {
+    return a.developmentStamp == b.developmentStamp && a.strokes == b.strokes && a.strokePoints == b.strokePoints &&
+           sameButtons(a.buttons, b.buttons) && a.faceTexture == b.faceTexture && a.thickLines == b.thickLines &&
+           a.helpShown == b.helpShown && a.width == b.width && a.height == b.height &&
+           a.orientation.x == b.orientation.x && a.orientation.y == b.orientation.y &&
+           a.orientation.z == b.orientation.z && a.orientation.w == b.orientation.w;
+}
+
+DrawnFrom lastFrame;
+bool frameAsked = true;  // by input, since the last frame
 
 // How long the idle callback rests while nothing would change: input is still seen within it.
 constexpr int kStillRestMs = 8;
 
-bool sameButtons(const ScreenButton* a, const ScreenButton* b) {
-    for (int32_t k = 0; k < kButtonCount; ++k)
-        if (a[k].enabled != b[k].enabled || a[k].visible != b[k].visible || a[k].hover != b[k].hover) return false;
-    return true;
-}
-
-// Whether a frame now would show what the last one shows: nothing asked for one, the frame
-// itself is still (paused or held, nothing pulsing) and the status line says the same.
+// Whether a frame now would show what the last one shows: nothing asked for one or changed what
+// it draws, the frame itself is still (paused or held, nothing pulsing) and the status line
+// says the same.
 bool frameWouldRepeat(uint32_t now) {
-    return !frameAsked && windowPictureAsked.empty() && frameStill(appState, cutEngine) &&
-           statusTextAt(appState, cutEngine, lastFrameTick) == statusTextAt(appState, cutEngine, now);
+    return !frameAsked && windowPictureAsked.empty() && sameScene(drawnFrom(now), lastFrame) &&
+           frameStill(appState, cutEngine) &&
+           statusTextAt(appState, cutEngine, lastFrame.tick) == statusTextAt(appState, cutEngine, now);
 }
 
 void askFrame() {
@@ -59,17 +97,14 @@ void onDisplay() {
         windowPictureAsked.clear();
     }
     glutSwapBuffers();
-    lastFrameTick = now;
+    lastFrame = drawnFrom(now);
     frameAsked = false;
     countFrame(now);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void onIdle() {
-    ScreenButton before[kButtonCount];
-    std::copy(appState.buttons, appState.buttons + kButtonCount, before);
     updateButtonFlags(appState, cutEngine);
-    if (!sameButtons(before, appState.buttons)) frameAsked = true;
     const uint32_t now = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     if (!frameWouldRepeat(now)) {
         glutPostRedisplay();
