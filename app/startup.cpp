@@ -108,6 +108,7 @@ int startQuorlin(int* argc, char** argv) {
     glutInitWindowSize(640, 480);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Quorlin");
+    releaseCheckedDisplay();
     registerCallbacks();
     initScene(appState);
     glClearColor(0.9f, 0.9f, 0.9f, 1.0f);

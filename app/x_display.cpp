@@ -11,9 +11,19 @@
 #if defined(__EMSCRIPTEN__)
 
 std::string displayProblem(const std::string&) { return ""; }
+void releaseCheckedDisplay() {}
 bool windowManagerRuns() { return true; }
 
 #else
+
+namespace {
+Display* checkedDisplay = nullptr;
+}  // namespace
+
+void releaseCheckedDisplay() {
+    if (checkedDisplay) XCloseDisplay(checkedDisplay);
+    checkedDisplay = nullptr;
+}
 
 std::string displayProblem(const std::string& name) {
     const char* chosen = name.empty() ? std::getenv("DISPLAY") : name.c_str();
@@ -23,7 +33,8 @@ std::string displayProblem(const std::string& name) {
         return "Quorlin needs a display, and the display " + std::string(chosen) + " cannot be opened.";
     int errorBase = 0, eventBase = 0;
     const bool drawsOpenGl = glXQueryExtension(display, &errorBase, &eventBase);
-    XCloseDisplay(display);
+    releaseCheckedDisplay();
+    checkedDisplay = display;
     if (!drawsOpenGl) return "Quorlin needs OpenGL, and the display " + std::string(chosen) + " offers none (no GLX).";
     return "";
 }

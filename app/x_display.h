@@ -5,8 +5,11 @@
 #include <string>
 
 // "" when the display `name` (or DISPLAY's, when `name` is empty) can be opened and draws with
-// OpenGL; else the one line that says why the program cannot start.
+// OpenGL; else the one line that says why the program cannot start. The checked connection
+// stays open until releaseCheckedDisplay: an X server whose last client leaves resets itself, and
+// a connection made during that reset (GLUT's, right after the check) fails.
 std::string displayProblem(const std::string& name);
+void releaseCheckedDisplay();
 
 // True when a window manager that follows the desktop conventions (_NET_SUPPORTING_WM_CHECK)
 // looks after the current GL window's screen.
