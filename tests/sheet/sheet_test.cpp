@@ -35,13 +35,15 @@ bool inGallery(const std::string& name) {
     return std::find(std::begin(kGallery), std::end(kGallery), name) != std::end(kGallery);
 }
 
-// The gallery's cuts and the engine's regression cuts, by name and path: nets of many shapes.
+// The gallery's cuts, the engine's regression cuts and cuts drawn with a wobbling hand, by name
+// and path: nets of many shapes.
 std::vector<std::pair<std::string, std::string>> manyCuts() {
     std::vector<std::pair<std::string, std::string>> cuts;
     for (const char* name : kGallery) cuts.push_back({name, galleryPath(name)});
     std::vector<std::filesystem::path> fixtures;
-    for (const auto& entry : std::filesystem::directory_iterator(QUORLIN_CUT_FIXTURE_DIR))
-        if (entry.path().extension() == ".json") fixtures.push_back(entry.path());
+    for (const char* folder : {QUORLIN_CUT_FIXTURE_DIR, QUORLIN_SHEET_FIXTURE_DIR})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".json") fixtures.push_back(entry.path());
     std::sort(fixtures.begin(), fixtures.end());
     for (const auto& path : fixtures) cuts.push_back({path.stem().string(), path.string()});
     return cuts;
