@@ -68,9 +68,6 @@ bool sameScene(const DrawnFrom& a, const DrawnFrom& b) {
 DrawnFrom lastFrame;
 bool frameAsked = true;  // by input, since the last frame
 
-// How long the idle callback rests while nothing would change: input is still seen within it.
-constexpr int kStillRestMs = 8;
-
 // Whether a frame now would show what the last one shows: nothing asked for one or changed what
 // it draws, the frame itself is still (paused or held, nothing pulsing) and the status line
 // says the same.
@@ -115,7 +112,9 @@ void onIdle() {
     appState.lastTick = now;
     countFrame(now);
 #ifndef __EMSCRIPTEN__
-    // The page's idle callback comes back on a timer of its own; a desktop one at once.
+    // The page's idle callback comes back on a timer of its own; a desktop one at once. The rest
+    // is short enough that input is still seen within it.
+    constexpr int kStillRestMs = 8;
     std::this_thread::sleep_for(std::chrono::milliseconds(kStillRestMs));
 #endif
 }

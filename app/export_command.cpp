@@ -22,7 +22,7 @@ const char* const kHelp =
     "  CUT.json              start with this cut drawn, developed when it is complete\n"
     "  --export-net OUT      write the development's net (to cut out and fold) to OUT, no window\n"
     "  --export-tiling OUT   write a sheet of the development's copies tiling the plane to OUT\n"
-    "  --edge-mm L           export: a face's edge on paper in millimetres, 5 to 1000 (60)\n"
+    "  --edge-mm L           export: a face's edge on paper in millimetres, 5 to 1000 (net 60, tiling 30)\n"
     "  --page a4|letter      export: the paper size (a4)\n"
     "  --no-texture          export: flat light grey instead of the face picture\n"
     "  --no-tabs             export: no glue tabs on the net\n"
