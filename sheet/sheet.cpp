@@ -11,22 +11,12 @@
 #include <vector>
 
 #include "sheet/sheet_layout.h"
+#include "sheet/sheet_paths.h"
+#include "sheet/sheet_style.h"
 
 namespace {
 
 const double kPointsPerMm = 72.0 / 25.4;
-const double kLineMm = 0.25;
-const double kTilingLineMm = 0.35;
-const double kOutlinedMm = 1.2;  // the one copy of the tiling sheet drawn heavily
-const double kNetGrey = 0.85;
-
-struct Rgb {
-    double r, g, b;
-};
-const Rgb kCutColour{0.0, 0.0, 0.0};
-const Rgb kFoldColour{0.15, 0.3, 0.75};
-const Rgb kLabelColour{0.1, 0.15, 0.55};
-const Rgb kTabColour{0.96, 0.93, 0.8};
 
 // At exit, once no cairo object is left: cairo's and fontconfig's font caches are let go, so a
 // leak checker sees only real leaks.
@@ -62,8 +52,7 @@ void strokeLines(cairo_t* cr, const std::vector<Polyline>& lines, Rgb colour, do
     cairo_save(cr);
     for (const Polyline& line : lines) polylinePath(cr, line);
     if (dashed) {
-        const double dash[2] = {2.0, 1.0};
-        cairo_set_dash(cr, dash, 2, 0.0);
+        cairo_set_dash(cr, kDashMm, 2, 0.0);
     }
     setColour(cr, colour);
     cairo_set_line_width(cr, widthMm);
@@ -83,23 +72,15 @@ struct CopyPainter {
     Affine netToPage(size_t r, const Affine& flatToPage) const { return product(piece.netToFlat[r], flatToPage); }
 
     void regionOutlinePath(size_t r, const Affine& flatToPage) const {
-        Polyline outline;
-        for (const Point2d& p : engine.regions[r].outline) outline.push_back(applied(netToPage(r, flatToPage), p));
-        polylinePath(cr, outline);
+        polylinePath(cr, regionOutline(engine, piece, r, flatToPage));
         cairo_close_path(cr);
     }
 
     void fillGrey(const Affine& flatToPage, double grey) const {
         // One path for the whole piece, so no seam shows between triangles.
-        for (size_t r = 0; r < piece.reached.size(); ++r) {
-            if (!piece.reached[r]) continue;
-            const CutRegion& region = engine.regions[r];
-            const Affine m = netToPage(r, flatToPage);
-            for (const IndexTriple& t : region.triangles) {
-                polylinePath(cr, {applied(m, region.outline[t.a]), applied(m, region.outline[t.b]),
-                                  applied(m, region.outline[t.c])});
-                cairo_close_path(cr);
-            }
+        for (const Polyline& triangle : copyTriangles(engine, piece, flatToPage)) {
+            polylinePath(cr, triangle);
+            cairo_close_path(cr);
         }
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_set_source_rgb(cr, grey, grey, grey);
@@ -111,8 +92,7 @@ struct CopyPainter {
         if (!picture) return;
         const double w = cairo_image_surface_get_width(picture);
         const double h = cairo_image_surface_get_height(picture);
-        cairo_matrix_t netToImage;
-        cairo_matrix_init(&netToImage, w / 2.0, 0.0, 0.0, -h, 0.0, h);
+        const cairo_matrix_t netToImage = cairoMatrix(netToPicture(w, h));
         for (size_t r = 0; r < piece.reached.size(); ++r) {
             if (!piece.reached[r]) continue;
             cairo_matrix_t pageToNet = cairoMatrix(netToPage(r, flatToPage));
@@ -138,17 +118,7 @@ struct CopyPainter {
 
     // The piece's cut outline: every cut edge of every region.
     void strokeCutOutline(const Affine& flatToPage, double widthMm) const {
-        std::vector<Polyline> edges;
-        for (size_t r = 0; r < piece.reached.size(); ++r) {
-            if (!piece.reached[r]) continue;
-            const CutRegion& region = engine.regions[r];
-            const Affine m = netToPage(r, flatToPage);
-            for (size_t k = 0; k < region.outline.size(); ++k)
-                if (isCutEdge(region, k))
-                    edges.push_back({applied(m, region.outline[k]),
-                                     applied(m, region.outline[(k + 1) % region.outline.size()])});
-        }
-        strokeLines(cr, edges, kCutColour, widthMm, false);
+        strokeLines(cr, copyCutEdges(engine, piece, flatToPage), kCutColour, widthMm, false);
     }
 };
 
@@ -178,7 +148,7 @@ void writeLabels(cairo_t* cr, const std::vector<EdgeLabel>& labels) {
         cairo_move_to(cr, x, y);
         cairo_text_path(cr, label.text.c_str());
         cairo_set_source_rgb(cr, kNetGrey, kNetGrey, kNetGrey);
-        cairo_set_line_width(cr, 0.6);
+        cairo_set_line_width(cr, kLabelHaloMm);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
         cairo_move_to(cr, x, y);
@@ -189,9 +159,7 @@ void writeLabels(cairo_t* cr, const std::vector<EdgeLabel>& labels) {
 
 void drawScaleBar(cairo_t* cr, const ScaleBar& bar) {
     if (bar.lengthMm <= 0.0) return;
-    const Point2d a = bar.from, b{bar.from.x + bar.lengthMm, bar.from.y};
-    strokeLines(cr, {{a, b}, {{a.x, a.y - 1.5}, {a.x, a.y + 1.5}}, {{b.x, b.y - 1.5}, {b.x, b.y + 1.5}}},
-                {0.0, 0.0, 0.0}, 0.3, false);
+    strokeLines(cr, scaleBarLines(bar), {0.0, 0.0, 0.0}, kScaleBarLineMm, false);
 }
 
 void drawTabs(cairo_t* cr, const NetSheetLayout& layout) {
@@ -223,8 +191,8 @@ void drawTiling(const CopyPainter& painter, const TilingSheetLayout& layout) {
     cairo_rectangle(cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
     cairo_clip(cr);
     for (const TilingCopy& copy : layout.copies) {
-        painter.fillGrey(copy.flatToPage, 0.45 + 0.5 * copy.shade);
-        painter.fillPicture(copy.flatToPage, 0.6 * (1.0 - copy.shade));
+        painter.fillGrey(copy.flatToPage, tilingGrey(copy.shade));
+        painter.fillPicture(copy.flatToPage, tilingDarken(copy.shade));
         painter.strokeCutOutline(copy.flatToPage, kTilingLineMm);
     }
     if (layout.outlined < layout.copies.size())
@@ -235,6 +203,8 @@ void drawTiling(const CopyPainter& painter, const TilingSheetLayout& layout) {
 }
 
 }  // namespace
+
+const char* printedSheetEnding() { return "pdf"; }
 
 SheetFormat sheetFormatOf(const std::string& path) {
     const size_t dot = path.rfind('.');

@@ -588,10 +588,12 @@ void addLabels(const std::vector<SeamOnPage>& seams, const PagePiece& page, cons
     }
     // Lettered in order of first appearance.
     std::vector<std::pair<size_t, size_t>> byOrder;
-    for (const auto& [g, s] : longest) byOrder.push_back({order[g], s});
+    for (const auto& [g, seam] : longest) byOrder.push_back({order[g], seam});
     std::sort(byOrder.begin(), byOrder.end());
     size_t lettered = 0;
-    for (const auto& [rank, s] : byOrder) {
+    for (const auto& [rank, longestSeam] : byOrder) {
+        // A lambda may not capture a structured binding in C++17 (clang, the page's compiler).
+        const size_t s = longestSeam;
         // A stub shorter than its letter glues along with its neighbours.
         if (pathLength(seams[s].a) < 1.5 * sizeMm) continue;
         const std::string text = labelText(lettered++);
