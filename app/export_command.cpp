@@ -164,6 +164,6 @@ void exportCurrentDevelopment(AppState& state, const CutEngine& engine, std::tim
     }
     SheetOptions options;
     options.picturePath = picturePath("tex" + std::to_string(state.faceTextureIndex + 1) + ".png");
-    if (writeSheetFile(state, engine, SheetKind::net, options, timedName("net", "pdf", now)))
-        writeSheetFile(state, engine, SheetKind::tiling, options, timedName("tiling", "pdf", now));
+    if (writeSheetFile(state, engine, SheetKind::net, options, timedName("net", printedSheetEnding(), now)))
+        writeSheetFile(state, engine, SheetKind::tiling, options, timedName("tiling", printedSheetEnding(), now));
 }

@@ -1,6 +1,6 @@
 // What the page does where the desktop draws with cairo, which has no browser build here:
 // the w key's window picture comes from the canvas itself (as a download), and the printed
-// sheets (e) are refused with a reason.
+// sheets (e) are drawn as SVG by the program's own painter, from the same layout.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "app/cut_files.h"
 #include "app/window_picture.h"
 #include "sheet/sheet.h"
+#include "sheet/sheet_svg.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ SheetFormat sheetFormatOf(const std::string& path) {
     return SheetFormat::unknown;
 }
 
-bool writeSheet(const CutEngine&, SheetKind, const SheetOptions&, SheetFormat, std::FILE*,
-                std::string& problem) {
-    problem = "printed sheets are made by the desktop program; the page cannot draw them";
+const char* printedSheetEnding() { return "svg"; }
+
+bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& options, SheetFormat format,
+                std::FILE* out, std::string& problem) {
+    if (format == SheetFormat::svg) return writeSheetSvg(engine, kind, options, out, problem);
+    problem = "the page prints SVG sheets; PDF and PNG sheets are made by the desktop program";
     return false;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/cut_file.h"
+#include "sheet/sheet_svg.h"
 #include "tests/common/test_files.h"
 
 namespace {
@@ -72,7 +73,11 @@ protected:
         const std::string path = folder + "/" + name;
         std::FILE* file = std::fopen(path.c_str(), "wb");
         std::string problem;
-        EXPECT_TRUE(writeSheet(engine, kind, options, sheetFormatOf(path), file, problem)) << problem;
+        // A name ending in .page.svg: the program's own SVG painter, the page's print.
+        const bool ownSvg = path.size() > 9 && path.compare(path.size() - 9, 9, ".page.svg") == 0;
+        EXPECT_TRUE(ownSvg ? writeSheetSvg(engine, kind, options, file, problem)
+                           : writeSheet(engine, kind, options, sheetFormatOf(path), file, problem))
+            << problem;
         std::fclose(file);
         return path;
     }
@@ -145,7 +150,7 @@ TEST_F(SheetTest, GreyAreaIsFourFacesAtRealSizeInPdfAndSvg) {
     const double faces = std::sqrt(3.0) * options.edgeMm * options.edgeMm;
     for (const char* name : kGallery) {
         const CutEngine engine = developed(name);
-        for (const char* ending : {".pdf", ".svg"}) {
+        for (const char* ending : {".pdf", ".svg", ".page.svg"}) {
             const Pixels p(render(write(engine, SheetKind::net, options, std::string(name) + ending)));
             ASSERT_GT(p.width, 0);
             const double ratio = pieceAreaMm2(p) / faces;
@@ -158,8 +163,9 @@ TEST_F(SheetTest, FoldLinesLieInsideThePiece) {
     SheetOptions options;
     options.texture = false;
     options.tabs = false;
-    for (const char* name : kGallery) {
-        const Pixels p(render(write(developed(name), SheetKind::net, options, std::string(name) + ".pdf")));
+    for (const std::string name : kGallery) {
+      for (const char* ending : {".pdf", ".page.svg"}) {
+        const Pixels p(render(write(developed(name), SheetKind::net, options, name + ending)));
         long folds = 0, outside = 0;
         const int reach = static_cast<int>(1.0 * kPxPerMm);
         for (int y = reach; y < p.height - reach; ++y) {
@@ -172,8 +178,9 @@ TEST_F(SheetTest, FoldLinesLieInsideThePiece) {
                            (p.white(x, y - reach) && p.white(x, y + reach));
             }
         }
-        EXPECT_GT(folds, 200) << name;
-        EXPECT_LT(outside, folds / 100) << name << ": " << outside << " of " << folds;
+        EXPECT_GT(folds, 200) << name << ending;
+        EXPECT_LT(outside, folds / 100) << name << ending << ": " << outside << " of " << folds;
+      }
     }
 }
 
@@ -188,7 +195,8 @@ TEST_F(SheetTest, TabsLieOutsideThePiece) {
     for (const char* name : kGallery) {
         const CutEngine engine = developed(name);
         const Pixels without(render(write(engine, SheetKind::net, bare, std::string(name) + "-bare.pdf")));
-        const Pixels with(render(write(engine, SheetKind::net, tabbed, std::string(name) + "-tabs.svg")));
+      for (const char* ending : {"-tabs.svg", "-tabs.page.svg"}) {
+        const Pixels with(render(write(engine, SheetKind::net, tabbed, std::string(name) + ending)));
         ASSERT_EQ(without.width, with.width);
         long onPiece = 0, tabs = 0;
         for (int y = 0; y < with.height; ++y) {
@@ -199,7 +207,8 @@ TEST_F(SheetTest, TabsLieOutsideThePiece) {
             }
         }
         tabsSeen += tabs;
-        EXPECT_LT(onPiece, tabs / 200) << name << ": " << onPiece << " of " << tabs;
+        EXPECT_LT(onPiece, tabs / 200) << name << ending << ": " << onPiece << " of " << tabs;
+      }
     }
     EXPECT_GT(tabsSeen, 10000);
 }
@@ -212,12 +221,12 @@ TEST_F(SheetTest, MiddleOfTheTilingSheetHasNoGap) {
         options.texture = texture;
         options.picturePath = std::string(QUORLIN_GALLERY_DIR) + "/../tex1.png";
         options.edgeMm = 40.0;
-        {
-            const Pixels p(render(write(developed(name), SheetKind::tiling, options, std::string(name) + ".pdf")));
+        for (const char* ending : {".pdf", ".page.svg"}) {
+            const Pixels p(render(write(developed(name), SheetKind::tiling, options, std::string(name) + ending)));
             long gaps = 0;
             for (int y = p.height * 3 / 10; y < p.height * 7 / 10; ++y)
                 for (int x = p.width * 3 / 10; x < p.width * 7 / 10; ++x) gaps += p.white(x, y);
-            EXPECT_EQ(gaps, 0) << name << (texture ? " with the picture" : "");
+            EXPECT_EQ(gaps, 0) << name << ending << (texture ? " with the picture" : "");
         }
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Printed sheets written as SVG text by the program itself, without cairo (the page's browser
+// build has none): the same layout as the cairo painter's, in millimetres, so that a print at
+// 100 % is real size.
+#include <cstdio>
+#include <string>
+
+#include "engine/cut_engine.h"
+#include "sheet/sheet.h"
+
+// Writes the sheet of the engine's development as an SVG document into `out`. False, with
+// `problem`, when there is no development or the file cannot be written.
+bool writeSheetSvg(const CutEngine& engine, SheetKind kind, const SheetOptions& options, std::FILE* out,
+                   std::string& problem);
