@@ -7,8 +7,10 @@ import path from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {canvasView, cutText, dragThrough, fingerThrough, openQuorlin, serveFolder, sharedSite, shownText, sleep,
-        strokePath, waitFor, waitStarted} from './page_harness.mjs';
+import {execFileSync} from 'node:child_process';
+
+import {canvasView, cutText, decodePng, dragThrough, fingerThrough, openQuorlin, serveFolder, sharedSite, shownText,
+        sleep, strokePath, waitFor, waitStarted} from './page_harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const shared = sharedSite(here);
@@ -150,6 +152,38 @@ test('a link carries the cut: opened, it shows the same cut file; a file of the 
   assert.deepEqual(fresh.pageErrors, []);
   await fresh.page.close();
   fs.rmSync(folder, {recursive: true, force: true});
+  assert.deepEqual(pageErrors, []);
+  await page.close();
+});
+
+test('e prints from the page: the net and the tiling sheet as SVG, the net four faces at the stated scale', async () => {
+  const {page, consoleLines, pageErrors, downloads} = await openQuorlin(shared.browser, shared.site);
+  await page.keyboard.press('g');
+  assert.ok(await waitFor(() => consoleLines.some((l) => l.includes('offset')), 20000), 'the gallery cut did not develop');
+  await page.keyboard.press('e');
+  const sheet = (what) => fs.readdirSync(downloads).find((f) => new RegExp(`^quorlin-${what}_\\d{8}_\\d{6}\\.svg$`).test(f));
+  assert.ok(await waitFor(() => sheet('net') && sheet('tiling'), 10000), 'e downloaded ' + fs.readdirSync(downloads).join(', '));
+  await sleep(500);
+  const net = path.join(downloads, sheet('net'));
+  const edgeMm = Number(/One face edge: ([\d.]+) mm \(real size/.exec(fs.readFileSync(net, 'utf8'))[1]);
+  // Rendered by librsvg at 100 dots per inch: the piece (picture, grey, lines on it; not the
+  // white paper, not the straw glue tabs) above the legend covers four faces of that edge.
+  const dpi = 100, pxPerMm = dpi / 25.4;
+  const rows = decodePng(execFileSync('rsvg-convert', ['-d', String(dpi), '-p', String(dpi), '-b', 'white', net]));
+  let piece = 0;
+  for (const row of rows.slice(0, rows.length - Math.round(30 * pxPerMm))) {
+    for (const [r, g, b] of row) {
+      const white = r > 245 && g > 245 && b > 245;
+      const tab = Math.abs(r - 245) <= 6 && Math.abs(g - 237) <= 6 && Math.abs(b - 204) <= 8;  // straw
+      if (!white && !tab) piece += 1;
+    }
+  }
+  const faces = Math.sqrt(3) * edgeMm * edgeMm;
+  const ratio = piece / (pxPerMm * pxPerMm) / faces;
+  assert.ok(Math.abs(ratio - 1) < 0.04, `the net covers ${ratio} of four faces of ${edgeMm} mm`);
+  const tiling = decodePng(execFileSync('rsvg-convert', ['-d', '30', '-p', '30', '-b', 'white',
+                                                         path.join(downloads, sheet('tiling'))]));
+  assert.ok(tiling.length > 300, 'the tiling sheet does not render');
   assert.deepEqual(pageErrors, []);
   await page.close();
 });
