@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/cut_engine.h"
+#include "engine/cut_file.h"
 #include "engine/net_topology.h"
 
 namespace {
@@ -106,11 +108,49 @@ void BM_SampleAfterLongStroke(benchmark::State& state) {
     state.counters["taken"] = static_cast<double>(taken) / static_cast<double>(state.iterations());
 }
 
+// Loading a saved cut of state.range(0) points in all: a long stroke from vertex 0 to vertex 1
+// and a second one from vertex 2 that ends on it (a branch node). Version 2 files keep the
+// sample that made the node; the same file as version 1 has the loader search for it.
+void loadCut(benchmark::State& state, bool withMeetings) {
+    CutEngine engine;
+    drawLongStroke(engine, state.range(0) - 20);
+    engine.addStrokePoint({0.9, 0.02});
+    engine.addStrokePoint({1, 0});
+    engine.finishStroke();
+    engine.addStrokePoint({0, 1});
+    engine.addStrokePoint({0.1, 0.8});
+    const int32_t met = engine.addStrokePoint({0.3, 0.2});
+    std::string text = cutFileText(engine);
+    if (!withMeetings) {
+        text.replace(text.find("\"version\": 2"), 12, "\"version\": 1");
+        text.erase(text.find(",\n\"meetings\""), std::string::npos);
+        text += "}\n";
+    }
+    size_t points = 0;
+    for (const CutStroke& s : engine.strokes) points += s.points.size();
+    bool same = true;
+    for (auto _ : state) {
+        CutEngine loaded;
+        std::string problem;
+        same = loadCutText(text, loaded, problem) && loaded.strokes.size() == engine.strokes.size();
+        for (size_t i = 0; same && i < engine.strokes.size(); ++i)
+            same = loaded.strokes[i].points.size() == engine.strokes[i].points.size();
+    }
+    state.counters["points"] = static_cast<double>(points);
+    if (met != 2 || engine.branchCount != 1) state.SkipWithError("the second stroke did not end on the first");
+    if (!same) state.SkipWithError("the cut did not load as saved");
+}
+
+void BM_LoadCutFileVersion2(benchmark::State& state) { loadCut(state, true); }
+void BM_LoadCutFileVersion1(benchmark::State& state) { loadCut(state, false); }
+
 void BM_DragSampleInsideFace(benchmark::State& state) { dragSamples(state, false); }
 void BM_DragSampleAcrossEdge(benchmark::State& state) { dragSamples(state, true); }
 
 BENCHMARK(BM_DragSampleInsideFace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragSampleAcrossEdge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadCutFileVersion2)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCutFileVersion1)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleAfterLongStroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
