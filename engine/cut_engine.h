@@ -1,9 +1,11 @@
 #pragma once
 // The cut engine: everything drawn on the net and everything derived from it.
-// Nodes: 0..3 the tetrahedron vertices, 4 and 5 branch nodes, 6 and up edge points.
+// Nodes: 0..3 the tetrahedron vertices, then the branch nodes (capture_outcome.h), then edge
+// points.
 #include <cstdint>
 #include <vector>
 
+#include "engine/capture_outcome.h"
 #include "engine/segment_grid.h"
 #include "math/index_records.h"
 #include "math/vecmath.h"
@@ -87,12 +89,12 @@ struct StrokeCrossing {
 struct CutEngine {
     std::vector<CutStroke> strokes;
     CutStroke currentStroke;
-    int32_t nodeDegree[6] = {0, 0, 0, 0, 0, 0};
+    int32_t nodeDegree[kNodeSlots] = {};
     int32_t branchCount = 0;
-    Point2d branchPoints[2];
+    Point2d branchPoints[kMaxBranches];
     // The drag sample (or, for a release, the end vertex) whose move made each branch node:
     // what a cut file keeps so that loading makes the same node to the last bit.
-    Point2d branchSamples[2];
+    Point2d branchSamples[kMaxBranches];
     std::vector<RegionLoop> regionLoops;
     std::vector<CutNode> nodes;
     FacePieceLists facePieces;
@@ -108,7 +110,10 @@ struct CutEngine {
     int32_t strokeCount() const;
     const CutStroke& strokeAt(int32_t index) const;
 
-    // Stroke capture.
+    // Stroke capture. The capture* forms also say what became of the point or release;
+    // addStrokePoint and finishStroke return their codes.
+    CaptureResult captureStrokePoint(Point2d p);
+    CaptureResult captureRelease();
     int32_t addStrokePoint(Point2d p);
     int32_t finishStroke();
     int32_t isCutComplete() const;

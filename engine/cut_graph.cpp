@@ -1,12 +1,11 @@
-// Connectivity of the cut graph: nodes are node numbers 0..5, edges the finished strokes.
+// Connectivity of the cut graph: nodes are the vertices and branch nodes, edges the finished
+// strokes.
 #include "engine/cut_engine.h"
 
 namespace {
 
-const int32_t kNodeSlots = 6;
-
 struct NodeFlags {
-    bool set[kNodeSlots] = {false, false, false, false, false, false};
+    bool set[kNodeSlots] = {};
 };
 
 bool validNode(int32_t n) { return n >= 0 && n < kNodeSlots; }
@@ -48,8 +47,7 @@ int32_t CutEngine::isCutComplete() const {
     flags.set[first.endNode] = true;
     while (floodPass(strokes, flags)) {
     }
-    const int32_t nodeCount = 4 + branchCount;
-    for (int32_t n = 0; n < nodeCount && n < kNodeSlots; ++n) {
+    for (int32_t n = 0; n < branchNode(branchCount) && n < kNodeSlots; ++n) {
         if (!flags.set[n]) return 0;
     }
     return 1;
@@ -81,8 +79,8 @@ int32_t CutEngine::recountNodes() {
         if (!validNode(s.startNode) || !validNode(s.endNode) || s.points.empty()) continue;
         nodeDegree[s.startNode] += 1;
         nodeDegree[s.endNode] += 1;
-        if (s.startNode > 3) branchPoints[s.startNode - 4] = s.points.front();
-        if (s.endNode > 3) branchPoints[s.endNode - 4] = s.points.back();
+        if (s.startNode >= branchNode(0)) branchPoints[s.startNode - branchNode(0)] = s.points.front();
+        if (s.endNode >= branchNode(0)) branchPoints[s.endNode - branchNode(0)] = s.points.back();
     }
     return 1;
 }

@@ -37,11 +37,18 @@ int32_t vertexAtLatticePoint(Point2d p) {
     return kLatticeVertex[static_cast<int32_t>(p.x) + 3 * static_cast<int32_t>(p.y)];
 }
 
+using Outcome = CaptureOutcome;
+
+CaptureResult taken(Outcome outcome) { return {1, outcome}; }
+CaptureResult refused(Outcome outcome) { return {0, outcome}; }
+
 struct Capture {
     CutEngine& engine;
     Leg leg;
 
     CutStroke& stroke() { return engine.currentStroke; }
+
+    int32_t startVertex() { return snapToVertex(stroke().points.front(), kVertexTolerance); }
 
     // A stroke touches a vertex only at its ends: a drag sample on a vertex is kept only
     // where the stroke may end. It meets an edge only where it crosses it, where a node
@@ -51,6 +58,9 @@ struct Capture {
         if (isLatticePoint(p)) return engine.canEndAtVertex(vertexAtLatticePoint(p));
         return !segmentOnNetLine(p, p);
     }
+
+    // Why mayAppend said no.
+    static Outcome appendRefusal(Point2d p) { return isLatticePoint(p) ? Outcome::closesLoop : Outcome::onEdge; }
 
     // A stroke that reached a vertex in mid-drag stays there until the release ends it.
     bool sitsOnVertex() {
@@ -67,103 +77,125 @@ struct Capture {
                distance(h, from) > kRounding && !segmentOnNetLine(h, h);
     }
 
-    // The move from `from` runs into finished stroke hit.stroke at hit.point, in `face`.
-    int32_t meetStroke(Point2d from, const StrokeCrossing& hit, int32_t face) {
-        if (stroke().selfCrosses(from, hit.point) || liesOnFaceBoundary(from, hit.point)) return 0;
-        // Past the branch limit branchAt abandons the stroke wherever it meets.
-        if (engine.branchCount < 2 && !mayBranchAt(from, hit)) return 0;
-        return engine.branchAt(hit.stroke, hit.segment, hit.point, face) ? 2 : 0;
+    // A stroke stored by the last step; the cut may be complete with it.
+    CaptureResult ended(int32_t code, Outcome outcome) {
+        return {code, engine.isCutComplete() ? Outcome::completed : outcome};
     }
 
-    int32_t moveWithinFace(Point2d last, Point2d p) {
+    // The move from `from` runs into finished stroke hit.stroke at hit.point, in `face`.
+    CaptureResult meetStroke(Point2d from, const StrokeCrossing& hit, int32_t face) {
+        if (stroke().selfCrosses(from, hit.point)) return refused(Outcome::crossesItself);
+        if (liesOnFaceBoundary(from, hit.point)) return refused(Outcome::alongEdge);
+        if (engine.branchCount >= kMaxBranches) {
+            // Past the branch limit branchAt abandons the stroke wherever it meets.
+            engine.branchAt(hit.stroke, hit.segment, hit.point, face);
+            return refused(Outcome::branchLimit);
+        }
+        if (engine.strokeTouchesNode(hit.stroke, startVertex())) return refused(Outcome::closesLoop);
+        if (!mayBranchAt(from, hit) || !engine.branchAt(hit.stroke, hit.segment, hit.point, face))
+            return refused(Outcome::cannotMeetThere);
+        return ended(2, Outcome::branched);
+    }
+
+    CaptureResult moveWithinFace(Point2d last, Point2d p) {
         const StrokeCrossing hit = engine.nearestStrokeCrossing(last, p);
         if (hit.segment != -1) return meetStroke(last, hit, faceOfPoint(p));
-        if (stroke().selfCrosses(last, p)) return 0;
-        if (leg == Leg::drag && distance(last, p) < kMinimumStep) return 1;
-        if (liesOnFaceBoundary(last, p) || !mayAppend(p)) return 0;
+        if (stroke().selfCrosses(last, p)) return refused(Outcome::crossesItself);
+        if (leg == Leg::drag && distance(last, p) < kMinimumStep) return taken(Outcome::accepted);
+        if (liesOnFaceBoundary(last, p)) return refused(Outcome::alongEdge);
+        if (!mayAppend(p)) return refused(appendRefusal(p));
         stroke().appendPoint(p, faceOfPoint(p));
-        return 1;
+        return taken(Outcome::accepted);
     }
 
-    int32_t moveAcrossEdge(Point2d last, Point2d p, const BoundaryCrossing& edge) {
+    CaptureResult moveAcrossEdge(Point2d last, Point2d p, const BoundaryCrossing& edge) {
         const StrokeCrossing before = engine.nearestStrokeCrossing(last, edge.fromSide);
         if (before.segment != -1) return meetStroke(last, before, faceOfPoint(last));
-        if (stroke().selfCrosses(last, edge.fromSide) || liesOnFaceBoundary(last, edge.fromSide)) return 0;
+        if (stroke().selfCrosses(last, edge.fromSide)) return refused(Outcome::crossesItself);
+        if (liesOnFaceBoundary(last, edge.fromSide)) return refused(Outcome::alongEdge);
         // Only appends follow, so cutting back to these sizes restores the stroke.
         const size_t keptPoints = stroke().points.size();
         const size_t keptSegments = stroke().segments.size();
-        const auto restore = [&] {
+        const auto restoredBecause = [&](Outcome why) {
             stroke().points.resize(keptPoints);
             stroke().segments.resize(keptSegments);
+            return refused(why);
         };
         stroke().appendPoint(edge.fromSide, faceOfPoint(last));
         stroke().appendPoint(edge.toSide, -1);
         const StrokeCrossing after = engine.nearestStrokeCrossing(edge.toSide, p);
         if (after.segment == -1) {
-            if (stroke().selfCrosses(edge.toSide, p) || liesOnFaceBoundary(edge.toSide, p) || !mayAppend(p)) {
-                restore();
-                return 0;
-            }
+            if (stroke().selfCrosses(edge.toSide, p)) return restoredBecause(Outcome::crossesItself);
+            if (liesOnFaceBoundary(edge.toSide, p)) return restoredBecause(Outcome::alongEdge);
+            if (!mayAppend(p)) return restoredBecause(appendRefusal(p));
             stroke().appendPoint(p, faceOfPoint(p));
-            return 1;
+            return taken(Outcome::accepted);
         }
         // Past the branch limit branchAt abandons the stroke; keep it abandoned.
-        const bool abandons = engine.branchCount >= 2;
-        const int32_t result = meetStroke(edge.toSide, after, faceOfPoint(p));
-        if (result == 0 && !abandons) restore();
+        const bool abandons = engine.branchCount >= kMaxBranches;
+        const CaptureResult result = meetStroke(edge.toSide, after, faceOfPoint(p));
+        if (result.code == 0 && !abandons) return restoredBecause(result.outcome);
         return result;
     }
 
-    int32_t start(Point2d p) {
+    CaptureResult start(Point2d p) {
         const int32_t v = snapToVertex(p, kVertexTolerance);
-        if (engine.isCutComplete() || v == -1) return 0;
+        if (engine.isCutComplete()) return refused(Outcome::cutIsComplete);
+        if (v == -1) return refused(Outcome::startNotAtCorner);
         stroke().clearStroke();
         const Point2d corner = vertexPoint(v);
         stroke().appendPoint(corner, faceOfPoint(corner));
-        return 1;
+        return taken(Outcome::started);
     }
 
-    int32_t take(Point2d p) {
-        if (!normaliseNetPoint(p)) return 0;
-        const int32_t result = takeInNet(p);
-        if (result == 2) engine.branchSamples[engine.branchCount - 1] = p;
+    CaptureResult take(Point2d p) {
+        if (!normaliseNetPoint(p)) return refused(Outcome::strayPoint);
+        const CaptureResult result = takeInNet(p);
+        if (result.code == 2) engine.branchSamples[engine.branchCount - 1] = p;
         return result;
     }
 
-    int32_t takeInNet(Point2d p) {
+    CaptureResult takeInNet(Point2d p) {
         if (stroke().points.empty()) return start(p);
-        if (sitsOnVertex()) return 0;
+        if (sitsOnVertex()) return refused(Outcome::atCorner);
         const Point2d last = stroke().lastPoint();
-        if (leg == Leg::final && samePoint(last, p)) return 1;
+        if (leg == Leg::final && samePoint(last, p)) return taken(Outcome::accepted);
         const BoundaryCrossing edge = crossBoundary(last, p);
         if (edge.edge == -1) return moveWithinFace(last, p);
-        if (!edge.found) return 0;
+        if (!edge.found) return refused(Outcome::strayPoint);
         return moveAcrossEdge(last, p, edge);
     }
 };
 
 }  // namespace
 
-int32_t CutEngine::addStrokePoint(Point2d p) { return Capture{*this, Leg::drag}.take(p); }
+CaptureResult CutEngine::captureStrokePoint(Point2d p) { return Capture{*this, Leg::drag}.take(p); }
 
-int32_t CutEngine::finishStroke() {
-    if (currentStroke.points.empty()) return 0;
+int32_t CutEngine::addStrokePoint(Point2d p) { return captureStrokePoint(p).code; }
+
+CaptureResult CutEngine::captureRelease() {
+    if (currentStroke.points.empty()) return refused(Outcome::noStroke);
     const int32_t e = snapToVertex(currentStroke.lastPoint(), kVertexTolerance);
     const int32_t s = snapToVertex(currentStroke.points.front(), kVertexTolerance);
-    if (e < 0 || e == s || nodesConnected(s, e)) return 0;
-    const int32_t r = Capture{*this, Leg::final}.take(vertexPoint(e));
-    if (r == 2) return 2;
-    if (r == 1) {
+    if (e < 0) return refused(Outcome::endNotAtCorner);
+    if (currentStroke.points.size() == 1) return refused(Outcome::nothingDrawn);
+    if (e == s || nodesConnected(s, e)) return refused(Outcome::closesLoop);
+    Capture finalLeg{*this, Leg::final};
+    const CaptureResult r = finalLeg.take(vertexPoint(e));
+    if (r.code == 2) return r;
+    if (r.code == 1) {
         currentStroke.startNode = s;
         currentStroke.endNode = e;
         strokes.push_back(currentStroke);
         currentStroke.clearStroke();
         recountNodes();
-        return 1;
+        return finalLeg.ended(1, Outcome::finished);
     }
     currentStroke.clearStroke();
-    return 0;
+    return refused(r.outcome == Outcome::branchLimit ? Outcome::branchLimit : Outcome::lastLegRefused);
 }
+
+int32_t CutEngine::finishStroke() { return captureRelease().code; }
 
 StrokeCrossing CutEngine::nearestStrokeCrossing(Point2d a, Point2d b) const {
     StrokeCrossing best;
@@ -182,7 +214,7 @@ StrokeCrossing CutEngine::nearestStrokeCrossing(Point2d a, Point2d b) const {
 
 int32_t CutEngine::branchAt(int32_t s, int32_t k, Point2d h, int32_t face) {
     if (s < 0 || s >= strokeCount() || currentStroke.points.empty()) return 0;
-    if (branchCount >= 2) {
+    if (branchCount >= kMaxBranches) {
         currentStroke.clearStroke();
         return 0;
     }
@@ -192,7 +224,7 @@ int32_t CutEngine::branchAt(int32_t s, int32_t k, Point2d h, int32_t face) {
     CutStroke second;
     if (!strokes[s].splitAt(k, h, first, second)) return 0;
     currentStroke.appendPoint(h, face);
-    const int32_t m = 4 + branchCount;
+    const int32_t m = branchNode(branchCount);
     first.startNode = strokes[s].startNode;
     first.endNode = m;
     second.startNode = m;
