@@ -58,6 +58,7 @@ struct AppState : FrameScene {
     int32_t leftRotating = 0;   // a left drag that started off the solid turns it
     int32_t galleryIndex = -1;  // the gallery cut shown last, -1 before any
     int32_t startHint = 0;      // what to do first, shown from a start without a cut until the first action
+    int32_t strokeEndedInDrag = 0;  // a stroke ended while the left button stayed down
 
     // Copies the solid's tables: the vertices, the net, the faces' corners and uv corners,
     // and the fold angle.

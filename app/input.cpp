@@ -9,7 +9,6 @@
 #include "app/picking.h"
 #include "app/status_line.h"
 #include "app/undo.h"
-#include "engine/net_topology.h"
 #include "render/camera.h"
 
 namespace {
@@ -78,6 +77,7 @@ bool anyButtonHovered(const AppState& state) {
 
 void leftPress(AppState& state, CutEngine& engine) {
     state.drawing = 1;
+    state.strokeEndedInDrag = 0;
     int32_t face = pickAtMouse(state);
     if (face < 0 && !anyButtonHovered(state) && !nearACorner(state)) {
         // Off the solid and off the buttons a left drag turns the solid, as on a touch screen.
@@ -144,27 +144,20 @@ void toggleThickLines(AppState& state) {
 }  // namespace
 
 int32_t feedStrokePoint(AppState& state, CutEngine& engine) {
-    bool hadStroke = !engine.currentStroke.points.empty();
-    int32_t result = engine.addStrokePoint(state.pickedPoint);
-    if (result == 2) showStatus(state, say::kBranchMade, state.lastTick);
-    if (result != 0) return result;
-    // Only the branch limit empties a stroke on a refused point.
-    std::string reason = hadStroke && engine.currentStroke.points.empty()
-                             ? say::kBranchLimit
-                             : refusalReason(engine, engine.currentStroke, state.pickedPoint);
-    if (!reason.empty()) showStatus(state, reason, state.lastTick);
-    return 0;
+    CaptureResult result = engine.captureStrokePoint(state.pickedPoint);
+    // Once a stroke ended in this drag, the rest of the drag starts nothing: saying that a
+    // line starts at a corner would contradict the stroke just made.
+    const bool startRefused = result.outcome == CaptureOutcome::startNotAtCorner ||
+                              result.outcome == CaptureOutcome::cutIsComplete;
+    if (!(startRefused && state.strokeEndedInDrag)) sayCaptureOutcome(state, result, state.lastTick);
+    if (strokeEnded(result.outcome)) state.strokeEndedInDrag = 1;
+    return result.code;
 }
 
 int32_t finishStrokeAndSay(AppState& state, CutEngine& engine) {
-    CutStroke before = engine.currentStroke;
-    int32_t result = engine.finishStroke();
-    if (result != 0 || before.points.size() < 2) return result;
-    if (engine.currentStroke.points.empty())
-        showStatus(state, say::kLastLegRefused, state.lastTick);
-    else if (snapToVertex(before.lastPoint(), 0.1f) >= 0)
-        showStatus(state, say::kWouldCloseLoop, state.lastTick);
-    return 0;
+    CaptureResult result = engine.captureRelease();
+    sayCaptureOutcome(state, result, state.lastTick);
+    return result.code;
 }
 
 std::string speedText(int32_t speedStep) {

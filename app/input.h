@@ -40,9 +40,9 @@ void handleSpecialKey(AppState& state, SpecialKey key);
 // "Speed 2x", "Speed 1/4x (the slowest)", ...
 std::string speedText(int32_t speedStep);
 
-// addStrokePoint(pickedPoint), saying on the status line why a point was refused or that a
-// branch was made; returns addStrokePoint's result.
+// addStrokePoint(pickedPoint), with the status line saying what the capture did with it;
+// returns addStrokePoint's result.
 int32_t feedStrokePoint(AppState& state, CutEngine& engine);
-// finishStroke, saying why a stroke of more than its start point did not end; returns
-// finishStroke's result.
+// finishStroke, with the status line saying what the capture did; returns finishStroke's
+// result.
 int32_t finishStrokeAndSay(AppState& state, CutEngine& engine);

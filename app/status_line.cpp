@@ -1,7 +1,5 @@
 #include "app/status_line.h"
 
-#include "engine/net_topology.h"
-
 void showStatus(AppState& state, const std::string& text, unsigned nowMs) {
     state.status.text = text;
     state.status.shownAt = nowMs;
@@ -26,46 +24,44 @@ void updateMarkers(AppState& state, const CutEngine& engine, unsigned nowMs) {
     state.markBranches = engine.branchCount > 0 && (state.thickLines || saying) ? 1 : 0;
 }
 
-namespace {
-
-const float kVertexTolerance = 0.1f;
-
-// A corner the stroke from `start` may not end at: its own start or one joined to it.
-bool closesLoopAt(const CutEngine& engine, int32_t start, Point2d p) {
-    if (!isLatticePoint(p)) return false;
-    int32_t v = kLatticeVertex[static_cast<int32_t>(p.x) + 3 * static_cast<int32_t>(p.y)];
-    return v == start || engine.nodesConnected(start, v);
-}
-
-// Why the straight move a -> b inside one face is refused; "" when it is not, or for no
-// reason that can be named.
-std::string legReason(const CutEngine& engine, const CutStroke& stroke, Point2d a, Point2d b,
-                      bool lastLeg) {
-    int32_t start = snapToVertex(stroke.points.front(), kVertexTolerance);
-    StrokeCrossing hit = engine.nearestStrokeCrossing(a, b);
-    if (hit.segment != -1) {
-        if (stroke.selfCrosses(a, hit.point)) return say::kWouldCrossItself;
-        if (engine.branchCount >= 2) return say::kBranchLimit;
-        if (engine.strokeTouchesNode(hit.stroke, start)) return say::kWouldCloseLoop;
-        if (segmentOnNetLine(a, hit.point)) return say::kAlongEdge;
-        return "";
+const char* captureWords(CaptureResult result) {
+    switch (result.outcome) {
+        case CaptureOutcome::branched: return say::kBranchMade;
+        case CaptureOutcome::completed: return result.code == 2 ? say::kBranchMade : nullptr;
+        case CaptureOutcome::startNotAtCorner: return say::kStartAtCorner;
+        case CaptureOutcome::cutIsComplete: return say::kCutComplete;
+        case CaptureOutcome::crossesItself: return say::kWouldCrossItself;
+        case CaptureOutcome::closesLoop: return say::kWouldCloseLoop;
+        case CaptureOutcome::alongEdge: return say::kAlongEdge;
+        case CaptureOutcome::cannotMeetThere: return say::kCannotMeetThere;
+        case CaptureOutcome::atCorner: return say::kAtCorner;
+        case CaptureOutcome::branchLimit: return say::kBranchLimit;
+        case CaptureOutcome::lastLegRefused: return say::kLastLegRefused;
+        // A stray or edge sample is followed by the next one; a stroke that waits has its
+        // own notice.
+        case CaptureOutcome::started:
+        case CaptureOutcome::accepted:
+        case CaptureOutcome::finished:
+        case CaptureOutcome::strayPoint:
+        case CaptureOutcome::onEdge:
+        case CaptureOutcome::noStroke:
+        case CaptureOutcome::endNotAtCorner:
+        case CaptureOutcome::nothingDrawn: return nullptr;
     }
-    if (stroke.selfCrosses(a, b)) return say::kWouldCrossItself;
-    if (!samePoint(a, b) && segmentOnNetLine(a, b)) return say::kAlongEdge;
-    if (lastLeg && closesLoopAt(engine, start, b)) return say::kWouldCloseLoop;
-    return "";
+    return nullptr;
 }
 
-}  // namespace
+bool isRefusalText(const std::string& text) {
+    for (int32_t o = 0; o < kCaptureOutcomeCount; ++o) {
+        const CaptureOutcome outcome = static_cast<CaptureOutcome>(o);
+        const char* words = captureWords({0, outcome});
+        if (!strokeEnded(outcome) && words && text == words) return true;
+    }
+    return false;
+}
 
-std::string refusalReason(const CutEngine& engine, const CutStroke& stroke, Point2d p) {
-    if (stroke.points.empty())
-        return engine.isCutComplete() ? say::kCutComplete : say::kStartAtCorner;
-    Point2d last = stroke.lastPoint();
-    if (stroke.points.size() > 1 && isLatticePoint(last)) return say::kAtCorner;
-    BoundaryCrossing edge = crossBoundary(last, p);
-    if (edge.edge == -1) return legReason(engine, stroke, last, p, true);
-    if (!edge.found) return "";
-    std::string first = legReason(engine, stroke, last, edge.fromSide, false);
-    return first.empty() ? legReason(engine, stroke, edge.toSide, p, true) : first;
+void sayCaptureOutcome(AppState& state, CaptureResult result, unsigned nowMs) {
+    const bool took = result.outcome == CaptureOutcome::started || strokeEnded(result.outcome);
+    if (took && isRefusalText(state.status.text)) state.status = {};
+    if (const char* words = captureWords(result)) showStatus(state, words, nowMs);
 }

@@ -23,6 +23,8 @@ inline const char* const kAlongEdge = "Refused: a line cannot run along an edge 
 inline const char* const kAtCorner = "The line has reached a corner: release the button to end it.";
 inline const char* const kBranchLimit = "Line dropped: a cut may branch at most twice.";
 inline const char* const kBranchMade = "Branch point made where the lines meet (dot).";
+inline const char* const kCannotMeetThere =
+    "Refused: lines can meet only inside a face, away from its edges and corners.";
 inline const char* const kLastLegRefused = "Line dropped: its last step to the corner was refused.";
 inline const char* const kWaitingAtStart = "A line waits at the red dot: drag on to another corner.";
 inline const char* const kWaitingEnd = "A line waits at the red dot: a press goes on, Escape drops it.";
@@ -48,7 +50,13 @@ std::string statusTextAt(const AppState& state, const CutEngine& engine, unsigne
 // something is said or in thick-line mode.
 void updateMarkers(AppState& state, const CutEngine& engine, unsigned nowMs);
 
-// Why addStrokePoint refused p for `stroke` (the current stroke as it was before the call,
-// with engine's finished strokes as they were): one of the say:: texts, or "" when no
-// reason can be named.
-std::string refusalReason(const CutEngine& engine, const CutStroke& stroke, Point2d p);
+// The words for what the capture did with a point or a release: why it refused, or that a
+// branch was made; nullptr where there is nothing to say.
+const char* captureWords(CaptureResult result);
+
+// True for the words of a refused point or release.
+bool isRefusalText(const std::string& text);
+
+// Says captureWords(result) from nowMs; a stroke that started or was stored takes away a
+// refusal still shown, so nothing contradicts it.
+void sayCaptureOutcome(AppState& state, CaptureResult result, unsigned nowMs);
