@@ -10,6 +10,7 @@
 
 #include "app/output_file.h"
 #include "app/status_line.h"
+#include "app/undo.h"
 #include "engine/cut_file.h"
 
 #ifndef QUORLIN_DATA_FROM_PROGRAM
@@ -76,16 +77,42 @@ std::string absolutePath(const std::string& path) {
     return base.back() == '/' ? base + path : base + "/" + path;
 }
 
-bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs) {
-    std::string message;
-    if (!loadCutFile(path, engine, message)) {
+namespace {
+
+bool showLoaded(AppState& state, CutEngine& engine, bool loaded, CutEngine&& cut, const std::string& message,
+                unsigned nowMs) {
+    if (!loaded) {
         std::fprintf(stderr, "quorlin: %s\n", message.c_str());
         showStatus(state, "Not loaded: " + message, nowMs);
         return false;
     }
+    showArrivedCut(state, engine, std::move(cut));
+    return true;
+}
+
+}  // namespace
+
+void showArrivedCut(AppState& state, CutEngine& engine, CutEngine&& arrived) {
+    engine = std::move(arrived);
+    engine.currentStroke.clearStroke();
+    recordArrivedCut(state, engine);
     state.dumpRegion = 0;
     if (engine.isCutComplete() && engine.buildDevelopment() != 0) state.animClock = 0;
-    return true;
+}
+
+bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs) {
+    CutEngine cut;
+    std::string message;
+    const bool loaded = loadCutFile(path, cut, message);
+    return showLoaded(state, engine, loaded, std::move(cut), message, nowMs);
+}
+
+bool showCutText(AppState& state, CutEngine& engine, const std::string& text, const std::string& source,
+                 unsigned nowMs) {
+    CutEngine cut;
+    std::string problem;
+    const bool loaded = loadCutText(text, cut, problem);
+    return showLoaded(state, engine, loaded, std::move(cut), source + ": " + problem, nowMs);
 }
 
 std::string cutFileName(const std::tm& t) {

@@ -23,9 +23,19 @@ std::vector<std::string> galleryFiles();
 // `path` made absolute against the working directory, for messages.
 std::string absolutePath(const std::string& path);
 
-// Loads the cut file as the current cut and builds its development when the cut is complete.
-// False, with one line on standard error naming the file and what is wrong, changes nothing.
+// Every cut that arrives whole (a cut file, the gallery, a link) comes in here: `arrived`
+// replaces the current cut, its lines become the undo history as if drawn one by one, and a
+// complete cut is developed.
+void showArrivedCut(AppState& state, CutEngine& engine, CutEngine&& arrived);
+
+// Loads the cut file as the current cut through showArrivedCut. False, with one line on
+// standard error naming the file and what is wrong, changes nothing.
 bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs);
+
+// The same for the text of a cut file that came another way (a link); `source` names it in
+// the messages.
+bool showCutText(AppState& state, CutEngine& engine, const std::string& text, const std::string& source,
+                 unsigned nowMs);
 
 // "quorlin-cut_%04d%02d%02d_%02d%02d%02d.json" from the local time t.
 std::string cutFileName(const std::tm& t);
