@@ -121,7 +121,7 @@ test('keys by character: ? shows the help, Ctrl+Z takes the last line back; mess
   await page.close();
 });
 
-test('a link carries the cut: opened, it shows the same cut file; a file of the device opens too', async () => {
+test('a link carries the cut: opened, it shows the same cut file; a file of the device opens, picked or dropped', async () => {
   const {page, pageErrors} = await openQuorlin(shared.browser, shared.site);
   const view = await canvasView(page);
   for (const [from, to] of [[0, 1], [1, 2], [2, 3]]) await dragThrough(page, strokePath(view, from, to));
@@ -151,6 +151,16 @@ test('a link carries the cut: opened, it shows the same cut file; a file of the 
   assert.ok(await waitFor(async () => /Opened three-lines\.json/.test(await shownText(fresh.page)), 5000));
   assert.deepEqual(fresh.pageErrors, []);
   await fresh.page.close();
+  // Dropped on the page, the file opens as well.
+  const dropped = await openQuorlin(shared.browser, shared.site);
+  await dropped.page.evaluate((text) => {
+    const files = new DataTransfer();
+    files.items.add(new File([text], 'dropped.json', {type: 'application/json'}));
+    document.getElementById('canvas').dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
+  }, saved);
+  assert.ok(await waitFor(async () => (await cutText(dropped.page)) === saved, 20000), 'a dropped file did not open');
+  assert.deepEqual(dropped.pageErrors, []);
+  await dropped.page.close();
   fs.rmSync(folder, {recursive: true, force: true});
   assert.deepEqual(pageErrors, []);
   await page.close();
