@@ -27,7 +27,7 @@ inline const KeyHelp kKeyHelp[] = {
     {"?, F1", "this help"},
     {"s", "save the cut to a file"},
     {"g, G", "next / previous cut of the gallery"},
-    {"e", "print: the net and the tiling sheet as PDF files"},
+    {"e", "print: the net and the tiling sheet as PDF files (SVG in the page)"},
     {"w", "a PNG picture of the window"},
     {"n", "select the next region for the dump", true},
     {"d", "write the selected region's outline to a file", true},
