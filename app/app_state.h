@@ -31,6 +31,14 @@ struct CutSnapshot {
     Point2d branchPoints[2];
 };
 
+// A smooth change of the solid's proportions, from `from` at startedAt to `to`.
+struct ShapeMorph {
+    double from[3] = {1.0, 1.0, 1.0};
+    double to[3] = {1.0, 1.0, 1.0};
+    uint32_t startedAt = 0;
+    int32_t running = 0;
+};
+
 // What the frame draws (the buttons, the turned solid, the textures, the clock and its
 // pace, the line width and markers) is the renderer's FrameScene; the rest is the shell's.
 struct AppState : FrameScene {
@@ -59,6 +67,8 @@ struct AppState : FrameScene {
     int32_t galleryIndex = -1;  // the gallery cut shown last, -1 before any
     int32_t startHint = 0;      // what to do first, shown from a start without a cut until the first action
     int32_t strokeEndedInDrag = 0;  // a stroke ended while the left button stayed down
+    ShapeMorph shapeMorph;
+    int32_t shapePreset = 0;  // the named shape the preset keys went to last
 
     // Copies the solid's tables: the vertices, the net, the faces' corners and uv corners,
     // and the fold angle.

@@ -10,6 +10,7 @@
 #include "app/frame_counter.h"
 #include "app/input.h"
 #include "app/overlay.h"
+#include "app/shape_controls.h"
 #include "app/status_line.h"
 #include "app/window_picture.h"
 #include "app/x_display.h"
@@ -86,6 +87,7 @@ void askFrame() {
 
 void onDisplay() {
     uint32_t now = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
+    stepShapeMorph(appState, now);
     updateMarkers(appState, cutEngine, now);
     drawFrame(appState, cutEngine, now);
     drawOverlay(appState, cutEngine, now);

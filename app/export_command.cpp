@@ -27,6 +27,8 @@ const char* const kHelp =
     "  --no-texture          export: flat light grey instead of the face picture\n"
     "  --no-tabs             export: no glue tabs on the net\n"
     "  --verbose             export: print the development's report as the window does\n"
+    "  --shape A:B:C         the solid: a tetrahedron with four congruent faces, its vertices\n"
+    "                        alternate corners of an A x B x C box (1:1:1, the regular one)\n"
     "  -display NAME         the X display to open (default: DISPLAY)\n"
     "  -h, --help            print this help and exit\n"
     "\n"

@@ -29,6 +29,9 @@ inline const KeyHelp kKeyHelp[] = {
     {"g, G", "next / previous cut of the gallery"},
     {"e", "print: the net and the tiling sheet as PDF files (SVG in the page)"},
     {"w", "a PNG picture of the window"},
+    {"a b c / A B C", "the solid's shape: one proportion smaller / larger"},
+    {"p, P", "the next / previous named shape: regular, tall, flat, sliver"},
+    {"v", "mark the half-turn centres (the vertices' images) on the tiling"},
     {"n", "select the next region for the dump", true},
     {"d", "write the selected region's outline to a file", true},
 };

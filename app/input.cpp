@@ -7,6 +7,7 @@
 #include "app/dump.h"
 #include "app/export_command.h"
 #include "app/picking.h"
+#include "app/shape_controls.h"
 #include "app/status_line.h"
 #include "app/undo.h"
 #include "render/camera.h"
@@ -222,6 +223,15 @@ void handleKey(AppState& state, CutEngine& engine, unsigned char key, std::time_
         case 'g': stepGallery(state, engine, 1); break;
         case 'G': stepGallery(state, engine, -1); break;
         case 'e': exportCurrentDevelopment(state, engine, now); break;
+        case 'a':
+        case 'b':
+        case 'c': stretchShape(state, key - 'a', false, state.lastTick); break;
+        case 'A':
+        case 'B':
+        case 'C': stretchShape(state, key - 'A', true, state.lastTick); break;
+        case 'p': stepShapePreset(state, 1, state.lastTick); break;
+        case 'P': stepShapePreset(state, -1, state.lastTick); break;
+        case 'v': state.markHalfTurns = !state.markHalfTurns; break;
         default: break;
     }
     recordCutChange(state, engine);

@@ -11,6 +11,7 @@
 #include "app/callbacks.h"
 #include "app/cut_files.h"
 #include "app/export_command.h"
+#include "app/shape_controls.h"
 #include "app/x_display.h"
 #include "engine/cut_engine.h"
 #include "render/camera.h"
@@ -90,6 +91,10 @@ void initScene(AppState& state) {
 }
 
 int startQuorlin(int* argc, char** argv) {
+    double shape[3];
+    bool shapeGiven = false;
+    if (!takeShapeOption(argc, argv, shape, shapeGiven)) return 1;
+    if (shapeGiven) showShape(appState, shape);
     const WindowCommandLine line = readWindowCommandLine(*argc, argv);
     if (!line.problem.empty()) {
         std::fprintf(stderr, "quorlin: %s\n", line.problem.c_str());

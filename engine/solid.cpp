@@ -1,6 +1,8 @@
 #include "engine/solid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/net_topology.h"
 
@@ -69,6 +71,37 @@ void faceAngles(const Solid& solid, double degrees[3]) {
         const double p = side[(k + 1) % 3], q = side[(k + 2) % 3];
         degrees[k] = std::acos((p * p + q * q - side[k] * side[k]) / (2.0 * p * q)) * 180.0 / kPi;
     }
+}
+
+bool parseShape(const std::string& text, double proportions[3], std::string& why) {
+    const char* p = text.c_str();
+    for (int32_t k = 0; k < 3; ++k) {
+        char* end = nullptr;
+        proportions[k] = std::strtod(p, &end);
+        const char expected = k < 2 ? ':' : '\0';
+        if (end == p || *end != expected) {
+            why = "needs three numbers A:B:C, such as 1:1:2";
+            return false;
+        }
+        if (!std::isfinite(proportions[k]) || proportions[k] <= 0.0) {
+            why = "needs three positive numbers A:B:C";
+            return false;
+        }
+        p = end + 1;
+    }
+    const double low = std::min({proportions[0], proportions[1], proportions[2]});
+    const double high = std::max({proportions[0], proportions[1], proportions[2]});
+    if (high > kShapeRatioLimit * low) {
+        why = "proportions must lie within 1:8 of each other";
+        return false;
+    }
+    return true;
+}
+
+void keepShapeReadable(double proportions[3], int32_t changed) {
+    const double p = proportions[(changed + 1) % 3], q = proportions[(changed + 2) % 3];
+    const double low = std::max(p, q) / kShapeRatioLimit, high = std::min(p, q) * kShapeRatioLimit;
+    proportions[changed] = std::min(std::max(proportions[changed], low), high);
 }
 
 Point2d netToFlat(const Solid& solid, Point2d p) {

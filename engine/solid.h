@@ -6,6 +6,7 @@
 // The net is the strip 0 <= x <= 2, 0 <= y <= 1 of six lattice points (x, y), numbered
 // x + 3y; each face is a triangle of three of them (net_topology.h describes the gluing).
 #include <cstdint>
+#include <string>
 
 #include "math/vecmath.h"
 
@@ -45,6 +46,16 @@ const Solid& regularSolid();
 Solid shapedSolid(double a, double b, double c);
 // Whether the solid is today's regular tetrahedron, number for number.
 bool isRegular(const Solid& solid);
+
+// The readable range of shapes: no proportion more than this many times another. At 1:1:1/8
+// the solid is nearly a doubly covered rectangle and its thinnest face angle about 7 degrees.
+constexpr double kShapeRatioLimit = 8.0;
+// Reads "A:B:C" (three positive finite numbers within the readable range); false, with the
+// reason in `why`, for anything else.
+bool parseShape(const std::string& text, double proportions[3], std::string& why);
+// Brings proportion `changed` back within the readable range of the other two (which are
+// within it of each other).
+void keepShapeReadable(double proportions[3], int32_t changed);
 
 // Which pair of opposite edges the edge between vertices u and v belongs to (0 to 2, as in
 // hingeTurns), -1 for u == v or a vertex out of range.

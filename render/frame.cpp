@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/half_turns.h"
+#include "render/piece.h"
 #include "render/spread_anim.h"
 #include "render/strokes.h"
 
@@ -112,6 +114,7 @@ void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    setPieceSolid(state.solid);
     SpreadSchedule schedule = spreadSchedule(spreadLattice(state.orientation, engine), state.animClock);
     int64_t previousClock = state.animClock;
     advanceClock(state, nowTick);
@@ -126,6 +129,7 @@ void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     glDepthMask(GL_TRUE);
 
     drawSpreadKept(state, engine, schedule, slide);
+    if (state.markHalfTurns) drawHalfTurnCentres(state, engine, schedule, slide);
 
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LINE_SMOOTH);

@@ -14,9 +14,9 @@ namespace {
 
 bool sameSceneApartFromLanded(const LandedPictureKey& a, const LandedPictureKey& b) {
     return std::tie(a.developmentStamp, a.developmentShape, a.nx, a.ny, a.thickLines, a.preparation,
-                    a.textureUploads, a.glState) ==
+                    a.textureUploads, a.solidShape, a.glState) ==
            std::tie(b.developmentStamp, b.developmentShape, b.nx, b.ny, b.thickLines, b.preparation,
-                    b.textureUploads, b.glState);
+                    b.textureUploads, b.solidShape, b.glState);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct LandedPictureKey {
     int32_t thickLines = 0;
     int32_t preparation = 0;     // how the copies are drawn (PiecePreparation)
     uint64_t textureUploads = 0;  // any texture's contents changed
+    std::vector<double> solidShape;  // the proportions of the solid the copies belong to
     // OpenGL at the spread's entry, as readLandedPictureGlState reads it: matrices, viewport,
     // clear values, the bound texture, switches and settings that the drawing meets.
     std::vector<double> glState;

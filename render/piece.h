@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/cut_engine.h"
+#include "engine/solid.h"
 
 enum class PieceMode { faces = 0, cutLines = 1 };
 
@@ -28,9 +29,17 @@ void walkPiece(PieceSink& sink, const Quatd& orientation, const CutEngine& engin
 
 // The two halves of that walk: the copy's own frame (lattice place, orientation, scale), and
 // the regions hung in it by their placements.
-void walkCopyFrame(PieceSink& sink, const Quatd& orientation, double a, int32_t i, int32_t j,
-                   Vec3d shift, double shrink);
+void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
+                   int32_t j, Vec3d shift, double shrink);
 void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a);
+
+// The solid the copies fold onto; the regular one until set. For another shape the copies
+// are the regular ones taken to that shape's flat plane, folded by its hinge turns.
+void setPieceSolid(const Solid& solid);
+const Solid& pieceSolid();
+// The map from the regular flat copy frame to the shown solid's (the identity for the regular
+// solid): landed copies are its image of the regular ones.
+Matrix2d shapeFrameMap(const CutEngine& engine);
 
 // The same through OpenGL, drawing textured triangles or cut lines.
 void drawPiece(const Quatd& orientation, const CutEngine& engine, double a, int32_t i, int32_t j,

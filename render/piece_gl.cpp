@@ -263,11 +263,11 @@ void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t 
         return;
     }
     FrameReplay frame;
-    walkCopyFrame(frame, orientation, 0.0, i, j, shift, shrink);
+    walkCopyFrame(frame, orientation, engine, 0.0, i, j, shift, shrink);
     if (outsideView(*prepared, frame.top())) return;
     GlPieceSink sink(engine, prepared, mode);
     glPushMatrix();
-    walkCopyFrame(sink, orientation, 0.0, i, j, shift, shrink);
+    walkCopyFrame(sink, orientation, engine, 0.0, i, j, shift, shrink);
     drawMesh(*prepared, prepared->regions.size(), mode);
     glPopMatrix();
 }
@@ -338,7 +338,7 @@ bool landedCopyWindowBox(const Quatd& orientation, const CutEngine& engine, int3
     const PieceGeometry* prepared = preparedFor(engine);
     if (!prepared || engine.regions.empty()) return false;
     FrameReplay frame;
-    walkCopyFrame(frame, orientation, 0.0, i, j, shift, shrink);
+    walkCopyFrame(frame, orientation, engine, 0.0, i, j, shift, shrink);
     const PieceGeometry& g = *prepared;
     const Point2d corners[4] = {g.flatMin, g.flatMax, {g.flatMin.x, g.flatMax.y}, {g.flatMax.x, g.flatMin.y}};
     // Smoothed lines reach about a pixel beyond half their width; two more for rounding.

@@ -49,4 +49,6 @@ struct FrameScene {
     int32_t thickLines = 0;
     int32_t markBranches = 0;    // dots on the branch points in this frame
     int32_t markPendingEnd = 0;  // a dot on the end of a waiting stroke in this frame
+    int32_t markHalfTurns = 0;   // dots on the landed tiling's half-turn centres
+    Solid solid = regularSolid();  // the solid shown, whose vertices rotatedVertices turns
 };

@@ -215,6 +215,8 @@ LandedPictureKey landedPictureKey(const FrameScene& scene, const CutEngine& engi
     key.thickLines = scene.thickLines;
     key.preparation = static_cast<int32_t>(piecePreparation());
     key.textureUploads = Velmar::textureUploadCount();
+    const double* shape = pieceSolid().proportions;
+    key.solidShape.assign(shape, shape + 3);
     readLandedPictureGlState(key);
     return key;
 }

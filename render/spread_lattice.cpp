@@ -45,11 +45,11 @@ private:
 };
 
 // Where copy (i, j) puts a point of its own frame, in the landed plane.
-Mat4 landedFrame(const Quatd& orientation, int32_t i, int32_t j) {
+Mat4 landedFrame(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j) {
     struct Frame : MatrixReplay {
         void region(int32_t) override {}
     } frame;
-    walkCopyFrame(frame, orientation, 0.0, i, j, {0.0, 0.0, 0.0}, 1.0);
+    walkCopyFrame(frame, orientation, engine, 0.0, i, j, {0.0, 0.0, 0.0}, 1.0);
     return frame.top();
 }
 
@@ -80,6 +80,18 @@ bool overlaps(const Point2d p[3], const PlaneBox& box) {
     return true;
 }
 
+Matrix2d inverse(const Matrix2d& m) {
+    const double det = m.m00 * m.m11 - m.m01 * m.m10;
+    return {m.m11 / det, -m.m01 / det, -m.m10 / det, m.m00 / det};
+}
+
+// The largest factor by which m lengthens a vector (its largest singular value).
+double largestStretch(const Matrix2d& m) {
+    const double p = m.m00 * m.m00 + m.m10 * m.m10, q = m.m01 * m.m01 + m.m11 * m.m11;
+    const double r = m.m00 * m.m01 + m.m10 * m.m11;
+    return std::sqrt(0.5 * (p + q) + std::sqrt(0.25 * (p - q) * (p - q) + r * r));
+}
+
 bool copyOverlaps(const std::vector<FlatTriangle>& flat, const Mat4& frame, const PlaneBox& box) {
     for (const FlatTriangle& f : flat) {
         Point2d p[3];
@@ -108,7 +120,7 @@ LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, L
     walkPlacementTree(sink, engine, 0.0);
     if (sink.triangles.empty()) return least;
     // Only copies whose origin lies within the piece's reach of the middle can overlap it.
-    const Mat4 unit = landedFrame(orientation, 0, 0);
+    const Mat4 unit = landedFrame(orientation, engine, 0, 0);
     double reach = 0.0;
     for (const FlatTriangle& f : sink.triangles)
         for (const Point2d& q : f.p) {
@@ -117,15 +129,17 @@ LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, L
         }
     // Rows are 0.4 * sqrt(3) / 2 apart, columns 0.8; a copy of row j is shifted by 0.2 * j.
     const double rowHeight = kLatticeUnit * regularSolid().flatMap.m11;
-    const int32_t rows = static_cast<int32_t>(std::ceil((reach + std::max(-middle.minY, middle.maxY)) / rowHeight)) + 2;
+    // Another shape's copies are a linear image of these: distances shrink by at most `stretch`.
+    const double stretch = largestStretch(inverse(shapeFrameMap(engine)));
+    const int32_t rows = static_cast<int32_t>(std::ceil(stretch * (reach + std::max(-middle.minY, middle.maxY)) / rowHeight)) + 2;
     LatticeSize size = least;
     for (int32_t j = -rows; j <= rows; ++j) {
         const double rowShift = 0.2 * j;
         const int32_t columns = static_cast<int32_t>(
-            std::ceil((reach + std::max(-middle.minX, middle.maxX) + std::fabs(rowShift)) / 0.8)) + 2;
+            std::ceil((stretch * (reach + std::max(-middle.minX, middle.maxX)) + std::fabs(rowShift)) / 0.8)) + 2;
         for (int32_t i = -columns; i <= columns; ++i) {
             if (std::abs(i) <= size.nx && j >= 1 - size.ny && j <= size.ny) continue;
-            const Mat4 frame = landedFrame(orientation, i, j);
+            const Mat4 frame = landedFrame(orientation, engine, i, j);
             const double ox = frame[12], oy = frame[13];
             if (ox + reach <= middle.minX || ox - reach >= middle.maxX || oy + reach <= middle.minY ||
                 oy - reach >= middle.maxY)
@@ -150,6 +164,7 @@ LatticeSize spreadLattice(const Quatd& orientation, const CutEngine& engine) {
         stamp = engine.developmentStamp;
         shape = nowShape;
         std::copy(engine.tileRange, engine.tileRange + 4, range);
+        // Kept when the solid changes shape, so that the animation's pace and copies stay.
         size = coveringLattice(orientation, engine, tileLattice(engine.tileRange), kSpreadMiddle);
         known = true;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/picking.h"
+#include "app/shape_controls.h"
 #include "render/camera.h"
 
 namespace {
@@ -94,6 +95,44 @@ TEST(Picking, VertexPixelPicksThatVertex) {
     // Within a pixel of vertex 0, whose net points are (0, 0) and (2, 0).
     double dx = std::min(std::fabs(s.pickedPoint.x), std::fabs(s.pickedPoint.x - 2.0));
     EXPECT_LT(dx + std::fabs(s.pickedPoint.y), 0.05);
+}
+
+// On solids of other shapes: a pixel where a surface point facing the eye shows picks that
+// point back (within a pixel), through the faces' net mapping of that shape.
+TEST(Picking, SurfacePointsRoundTripOnShapedSolids) {
+    const double shapes[][3] = {{1, 1, 2.2}, {1.4, 1, 0.3}, {0.5, 3, 0.7}, {1, 2, 3}};
+    for (const auto& shape : shapes) {
+        StartState s;
+        // Turned a little, so that every shape shows faces well towards the eye.
+        s.orientation = quatFromAxisAngle(normalize({1, 2, 0.5}), 0.5);
+        showShape(s, shape);
+        int checked = 0;
+        for (int f = 0; f < kFaceCount; ++f)
+            for (double a = 0.1; a < 0.9; a += 0.2)
+                for (double b = 0.1; a + b < 0.9; b += 0.2) {
+                    const Point2d p = faceNetPoint(f, a, b);
+                    const Vec3d at = faceNetToSurface(s.rotatedVertices, f, p);
+                    const Vec3d* v = s.rotatedVertices;
+                    const Vec3d n = cross(sub(v[kFaceVertices[f][1]], v[kFaceVertices[f][0]]),
+                                          sub(v[kFaceVertices[f][2]], v[kFaceVertices[f][0]]));
+                    // Faces turned towards the eye, not grazing.
+                    if (std::fabs(n.z) < 0.25 * std::sqrt(dot(n, n))) continue;
+                    const double towardsEye = dot(n, sub({0, 0, kEyeDistance}, at));
+                    const double outward = dot(n, at);
+                    if ((towardsEye > 0) != (outward > 0)) continue;
+                    const double toPlane = kEyeDistance / (kEyeDistance - at.z);
+                    int px, py;
+                    pixelOf(s, at.x * toPlane, at.y * toPlane, px, py);
+                    s.mouseX = px;
+                    s.mouseY = py;
+                    ASSERT_GE(pickAtMouse(s), 0) << f << " " << a << " " << b;
+                    const Vec3d back = netToSurface(s.rotatedVertices, s.pickedPoint);
+                    EXPECT_LT(std::sqrt(dot(sub(back, at), sub(back, at))), 0.03)
+                        << "shape " << shape[0] << ":" << shape[1] << ":" << shape[2] << " face " << f;
+                    ++checked;
+                }
+        EXPECT_GT(checked, 6) << shape[0] << ":" << shape[1] << ":" << shape[2];
+    }
 }
 
 }  // namespace

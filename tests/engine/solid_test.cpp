@@ -100,3 +100,41 @@ TEST(Solid, EdgePairsSplitTheSixEdgesIntoOppositePairs) {
     EXPECT_EQ(edgePair(1, 1), -1);
     EXPECT_EQ(edgePair(0, 4), -1);
 }
+
+TEST(Solid, ShapeTextsReadOrRefused) {
+    const struct {
+        const char* text;
+        bool read;
+        double a, b, c;
+    } cases[] = {
+        {"1:1:1", true, 1, 1, 1},    {"1:2:3", true, 1, 2, 3},  {"0.5:1:1.5", true, 0.5, 1, 1.5},
+        {"1:1:8", true, 1, 1, 8},    {"1:1:8.01", false, 0, 0, 0}, {"0:1:1", false, 0, 0, 0},
+        {"-1:1:1", false, 0, 0, 0},  {"1:1", false, 0, 0, 0},   {"1:1:1:1", false, 0, 0, 0},
+        {"a:b:c", false, 0, 0, 0},   {"1:inf:1", false, 0, 0, 0}, {"nan:1:1", false, 0, 0, 0},
+        {"", false, 0, 0, 0},        {"1:1:1x", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double p[3];
+        std::string why;
+        EXPECT_EQ(parseShape(c.text, p, why), c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(p[0], c.a);
+            EXPECT_EQ(p[1], c.b);
+            EXPECT_EQ(p[2], c.c);
+        } else {
+            EXPECT_FALSE(why.empty()) << c.text;
+        }
+    }
+}
+
+TEST(Solid, AChangedProportionStaysWithinTheReadableRange) {
+    double p[3] = {1, 2, 30};
+    keepShapeReadable(p, 2);
+    EXPECT_EQ(p[2], 8.0);
+    double q[3] = {0.01, 2, 1};
+    keepShapeReadable(q, 0);
+    EXPECT_EQ(q[0], 0.25);
+    double r[3] = {1, 1.5, 2};
+    keepShapeReadable(r, 1);
+    EXPECT_EQ(r[1], 1.5);
+}

@@ -81,8 +81,9 @@ std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies cop
     std::vector<FlatTriangle> triangles = landedTriangles(engine, range);
     double total = 0.0;
     for (const FlatTriangle& f : triangles) total += flatArea(f);
-    // Each copy is the whole surface: four unit triangles of side 0.4.
-    const double wanted = range.count() * 4 * std::sqrt(3.0) / 4 * 0.16;
+    // Each copy is the whole surface: four faces of the solid's flat net, at lattice unit 0.4.
+    const Matrix2d& flat = pieceSolid().flatMap;
+    const double wanted = range.count() * 4 * (flat.m00 * flat.m11 - flat.m01 * flat.m10) / 2 * 0.16;
     std::ostringstream fault;
     fault.precision(17);
     if (std::fabs(total - wanted) > 1e-9) {
@@ -125,7 +126,7 @@ std::string closingFault(const CutEngine& engine) {
         const int32_t face = engine.regions[d.region].face;
         for (int c = 0; c < 3; ++c) {
             const Point2d uv = faceNetCorner(face, c);
-            const Vec3d off3 = sub(apply4(d.matrix, uv.x, uv.y, 0.0), regularSolid().vertices[kFaceVertices[face][c]]);
+            const Vec3d off3 = sub(apply4(d.matrix, uv.x, uv.y, 0.0), pieceSolid().vertices[kFaceVertices[face][c]]);
             const double off = std::sqrt(dot(off3, off3));
             if (off > 1e-9) return "region " + std::to_string(d.region) + " folds off the solid";
         }

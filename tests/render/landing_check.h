@@ -19,5 +19,5 @@ enum class LandedCopies { tileRange, spread, widened };
 std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies copies);
 
 // Empty when a copy folded up (fold parameter 1) puts every region's face corners onto the
-// solid's vertices. Otherwise what is wrong.
+// vertices of the solid the copies are drawn for (pieceSolid). Otherwise what is wrong.
 std::string closingFault(const CutEngine& engine);
