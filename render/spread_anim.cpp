@@ -289,20 +289,26 @@ int32_t firstOfLandedCopies(const SpreadSchedule& schedule) {
 
 void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                     const Slide& slide) {
-    const int32_t landedFrom = firstOfLandedCopies(schedule);
     // The boxes below are drawn with scissoring, which the spread must then not meet.
-    if (engine.regions.empty() || !landedPictureKeeping() || landedFrom == schedule.count ||
-        glIsEnabled(GL_SCISSOR_TEST)) {
+    if (engine.regions.empty() || !landedPictureKeeping() || glIsEnabled(GL_SCISSOR_TEST)) {
         drawSpread(scene, engine, schedule, slide);
         return;
     }
-    LandedPictureKey key = landedPictureKey(scene, engine, schedule);
-    key.landedFrom = landedFrom;
+    const int32_t landedFrom = firstOfLandedCopies(schedule);
+    LandedPictureKey key;
+    if (landedFrom < schedule.count) {
+        key = landedPictureKey(scene, engine, schedule);
+        key.landedFrom = landedFrom;
+    }
     const bool blendAtEntry = glIsEnabled(GL_BLEND);
     measureLandedScale();
     // Every copy is drawn exactly: the landed ones once, into the kept picture.
     setSpreadMoving(false);
     chooseSpreadBlend();
+    if (landedFrom == schedule.count) {
+        drawCopies(scene, engine, schedule, slide, [](int32_t) { return true; });
+        return;
+    }
     if (updateLandedLayer(scene, engine, schedule, slide, key))
         blendAtEntry ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     // The copies in flight come before the landed ones in the spread's order, yet are drawn
