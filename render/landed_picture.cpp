@@ -6,6 +6,7 @@
 #include <GL/glx.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -17,6 +18,17 @@ bool sameSceneApartFromLanded(const LandedPictureKey& a, const LandedPictureKey&
                     a.textureUploads, a.solidShape, a.glState) ==
            std::tie(b.developmentStamp, b.developmentShape, b.nx, b.ny, b.thickLines, b.preparation,
                     b.textureUploads, b.solidShape, b.glState);
+}
+
+// The box (x, y, width, height) within the viewport.
+void clipToViewport(const int32_t box[4], const GLint viewport[4], int32_t out[4]) {
+    const int32_t x0 = std::max<int32_t>(box[0], viewport[0]), y0 = std::max<int32_t>(box[1], viewport[1]);
+    const int32_t x1 = std::min<int32_t>(box[0] + box[2], viewport[0] + viewport[2]);
+    const int32_t y1 = std::min<int32_t>(box[1] + box[3], viewport[1] + viewport[3]);
+    out[0] = x0;
+    out[1] = y0;
+    out[2] = std::max(0, x1 - x0);
+    out[3] = std::max(0, y1 - y0);
 }
 
 }  // namespace
@@ -43,6 +55,7 @@ struct KeptPicture {
     GLint width = 0, height = 0;
     bool held = false;
     LandedPictureKey key;
+    int32_t box[4] = {0, 0, 0, 0};  // where the picture holds anything: x, y, width, height
 };
 
 KeptPicture kept;
@@ -55,8 +68,8 @@ GLint boundTexture() {
 
 void setSwitch(GLenum name, bool on) { on ? glEnable(name) : glDisable(name); }
 
-// The kept colours over the whole viewport, with no OpenGL state changed.
-void drawKeptPicture() {
+// The kept colours over their box, with no OpenGL state changed.
+void drawKeptPicture(const GLint viewport[4]) {
     const GLint texture = boundTexture();
     const bool depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND),
                cull = glIsEnabled(GL_CULL_FACE), textured = glIsEnabled(GL_TEXTURE_2D);
@@ -72,11 +85,15 @@ void drawKeptPicture() {
     glPushMatrix();
     glLoadIdentity();
     glColor4d(1.0, 1.0, 1.0, 1.0);
+    // The box in texture coordinates (s, t) and in the viewport's (-1 to 1) both.
+    const double s0 = double(kept.box[0] - viewport[0]) / viewport[2];
+    const double t0 = double(kept.box[1] - viewport[1]) / viewport[3];
+    const double s1 = s0 + double(kept.box[2]) / viewport[2], t1 = t0 + double(kept.box[3]) / viewport[3];
     glBegin(GL_QUADS);
-    glTexCoord2d(0, 0); glVertex3d(-1, -1, 0);
-    glTexCoord2d(1, 0); glVertex3d(1, -1, 0);
-    glTexCoord2d(1, 1); glVertex3d(1, 1, 0);
-    glTexCoord2d(0, 1); glVertex3d(-1, 1, 0);
+    glTexCoord2d(s0, t0); glVertex3d(2 * s0 - 1, 2 * t0 - 1, 0);
+    glTexCoord2d(s1, t0); glVertex3d(2 * s1 - 1, 2 * t0 - 1, 0);
+    glTexCoord2d(s1, t1); glVertex3d(2 * s1 - 1, 2 * t1 - 1, 0);
+    glTexCoord2d(s0, t1); glVertex3d(2 * s0 - 1, 2 * t1 - 1, 0);
     glEnd();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -118,18 +135,19 @@ bool restoreLandedPicture(const LandedPictureKey& key, int32_t& keptLandedFrom) 
     if (!keepingOn || !kept.held || !sameSceneApartFromLanded(kept.key, key) || viewport[2] != kept.width ||
         viewport[3] != kept.height)
         return false;
-    drawKeptPicture();
+    drawKeptPicture(viewport);
     keptLandedFrom = kept.key.landedFrom;
     ++(keptLandedFrom == key.landedFrom ? counts.restored : counts.grown);
     return true;
 }
 
-void keepLandedPicture(const LandedPictureKey& key) {
+void keepLandedPicture(const LandedPictureKey& key, const int32_t box[4]) {
     kept.held = false;
     if (!keepingOn) return;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) return;
+    clipToViewport(box, viewport, kept.box);
     const GLint texture = boundTexture();
     if (kept.texture == 0) glGenTextures(1, &kept.texture);
     glBindTexture(GL_TEXTURE_2D, kept.texture);
@@ -143,7 +161,9 @@ void keepLandedPicture(const LandedPictureKey& key) {
         kept.width = viewport[2];
         kept.height = viewport[3];
     }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (kept.box[2] > 0 && kept.box[3] > 0)
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, kept.box[0] - viewport[0], kept.box[1] - viewport[1], kept.box[0],
+                            kept.box[1], kept.box[2], kept.box[3]);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     kept.key = key;
     kept.held = true;
@@ -281,6 +301,7 @@ struct KeptPicture {
     GLint width = 0, height = 0;
     bool held = false;
     LandedPictureKey key;
+    int32_t box[4] = {0, 0, 0, 0};  // where the picture holds anything: x, y, width, height
 };
 
 KeptPicture kept;
@@ -343,9 +364,11 @@ bool sizeStorage(GLint width, GLint height) {
     return complete;
 }
 
-// Copies the viewport's colour and depth from the window into the kept picture or back; on
-// any error, keeping is switched off for good.
-bool copyPicture(const GLint viewport[4], bool intoWindow) {
+// Copies the colour and depth of the box (x, y, width, height in the window, inside the
+// viewport) from the window into the kept picture or back; on any error, keeping is switched
+// off for good.
+bool copyPicture(const GLint viewport[4], const int32_t box[4], bool intoWindow) {
+    if (box[2] <= 0 || box[3] <= 0) return true;
     FramebufferCalls& gl = kept.gl;
     // Errors left by earlier calls must not be taken for the copy's.
     for (int k = 0; k < 64 && glGetError() != GL_NO_ERROR; ++k) {
@@ -353,15 +376,17 @@ bool copyPicture(const GLint viewport[4], bool intoWindow) {
     // The kept picture is stored upside down: drivers that keep the window's rows top first
     // (Mesa) then copy rows in the same order both ways, a plain copy rather than a drawn
     // quad; the second flip gives the picture back as it was.
-    const GLint x0 = viewport[0], y0 = viewport[1], x1 = x0 + viewport[2], y1 = y0 + viewport[3];
-    const GLint w = viewport[2], h = viewport[3];
+    const GLint x0 = box[0], y0 = box[1], x1 = x0 + box[2], y1 = y0 + box[3];
+    const GLint h = viewport[3];
+    const GLint keptX0 = x0 - viewport[0], keptX1 = x1 - viewport[0];
+    const GLint keptY0 = h - (y0 - viewport[1]), keptY1 = h - (y1 - viewport[1]);
     const GLbitfield both = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? kept.framebuffer : 0);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : kept.framebuffer);
     if (intoWindow)
-        gl.blitFramebuffer(0, h, w, 0, x0, y0, x1, y1, both, GL_NEAREST);
+        gl.blitFramebuffer(keptX0, keptY0, keptX1, keptY1, x0, y0, x1, y1, both, GL_NEAREST);
     else
-        gl.blitFramebuffer(x0, y0, x1, y1, 0, h, w, 0, both, GL_NEAREST);
+        gl.blitFramebuffer(x0, y0, x1, y1, keptX0, keptY0, keptX1, keptY1, both, GL_NEAREST);
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() == GL_NO_ERROR) return true;
     switchOff();
@@ -375,13 +400,13 @@ bool restoreLandedPicture(const LandedPictureKey& key, int32_t& keptLandedFrom) 
     if (!usable() || !kept.held || !sameSceneApartFromLanded(kept.key, key) || !windowViewport(viewport) ||
         viewport[2] != kept.width || viewport[3] != kept.height)
         return false;
-    if (!copyPicture(viewport, true)) return false;
+    if (!copyPicture(viewport, kept.box, true)) return false;
     keptLandedFrom = kept.key.landedFrom;
     ++(keptLandedFrom == key.landedFrom ? counts.restored : counts.grown);
     return true;
 }
 
-void keepLandedPicture(const LandedPictureKey& key) {
+void keepLandedPicture(const LandedPictureKey& key, const int32_t box[4]) {
     GLint viewport[4];
     kept.held = false;
     if (!usable() || !windowViewport(viewport)) return;
@@ -389,7 +414,8 @@ void keepLandedPicture(const LandedPictureKey& key) {
         switchOff();
         return;
     }
-    if (!copyPicture(viewport, false)) return;
+    clipToViewport(box, viewport, kept.box);
+    if (!copyPicture(viewport, kept.box, false)) return;
     kept.key = key;
     kept.held = true;
     ++counts.kept;

@@ -33,12 +33,14 @@ inline bool operator!=(const LandedPictureKey& a, const LandedPictureKey& b) { r
 void readLandedPictureGlState(LandedPictureKey& key);
 
 // Copies the picture kept under `key`, or under a key that differs from it only in the copies
-// landed, into the window's colour and depth buffers, and gives the kept key's landedFrom; false
+// landed, into the window's colour and depth buffers (within its box), and gives the kept key's landedFrom; false
 // (and nothing changed) when there is no such picture or keeping is off.
 bool restoreLandedPicture(const LandedPictureKey& key, int32_t& keptLandedFrom);
 
-// Keeps the window's colour and depth under `key`, replacing what was kept.
-void keepLandedPicture(const LandedPictureKey& key);
+// Keeps the window's colour and depth under `key`, replacing what was kept: within `box` (x, y,
+// width and height in window pixels), where the picture holds anything; elsewhere it is as
+// cleared, and restoring leaves the window's buffers there as they are.
+void keepLandedPicture(const LandedPictureKey& key, const int32_t box[4]);
 
 // Whether pictures are being kept: on at start; it switches itself off for good when the context lacks framebuffer
 // objects or a copy fails (e.g. the window's depth format cannot be matched). Tests and

@@ -178,6 +178,16 @@ WindowBox wholeViewport() {
     return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
 }
 
+// Keeps the window's picture of the landed copies (key.landedFrom on), within the pixels they
+// may reach.
+void keepLanded(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+                const Slide& slide, const LandedPictureKey& key) {
+    WindowBox box;
+    if (!landedCopiesBox(scene, engine, schedule, slide, key.landedFrom, schedule.count, box)) box = wholeViewport();
+    const int32_t xywh[4] = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    keepLandedPicture(key, xywh);
+}
+
 // Brings the window's buffers, just cleared, to the picture of the landed copies (key.landedFrom
 // on) as drawing them in order gives, and keeps it. Where a kept picture differs from it only in
 // which copies have landed, that picture is copied back and only the pixels that the copies
@@ -189,7 +199,7 @@ bool updateLandedLayer(const FrameScene& scene, const CutEngine& engine, const S
     int32_t keptFrom = 0;
     if (!restoreLandedPicture(key, keptFrom)) {
         drawCopies(scene, engine, schedule, slide, [&key](int32_t n) { return n >= key.landedFrom; });
-        keepLandedPicture(key);
+        keepLanded(scene, engine, schedule, slide, key);
         return true;
     }
     if (keptFrom == key.landedFrom) return false;
@@ -201,7 +211,7 @@ bool updateLandedLayer(const FrameScene& scene, const CutEngine& engine, const S
         clearBox(changed);
         drawLandedWithin(scene, engine, schedule, slide, key.landedFrom, changed);
     }
-    keepLandedPicture(key);
+    keepLanded(scene, engine, schedule, slide, key);
     return !isEmpty(changed);
 }
 
