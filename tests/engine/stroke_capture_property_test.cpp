@@ -177,14 +177,22 @@ private:
 
     void drag(Point2d p) {
         const Snapshot before = snapshot();
-        const int32_t r = engine_.addStrokePoint(p);
-        call(Call{Call::Kind::add, p, r}, [&] { checkAdd(before, r); });
+        const CaptureResult result = engine_.captureStrokePoint(p);
+        const int32_t r = result.code;
+        call(Call{Call::Kind::add, p, r}, [&] {
+            checkAdd(before, r);
+            checkAddOutcome(before, result);
+        });
     }
 
     void release() {
         const Snapshot before = snapshot();
-        const int32_t r = engine_.finishStroke();
-        call(Call{Call::Kind::finish, {}, r}, [&] { checkFinish(before, r); });
+        const CaptureResult result = engine_.captureRelease();
+        const int32_t r = result.code;
+        call(Call{Call::Kind::finish, {}, r}, [&] {
+            checkFinish(before, r);
+            checkReleaseOutcome(before, result);
+        });
     }
 
     template <typename Check>
@@ -267,6 +275,44 @@ private:
         if (r == 2) return checkEnded(before, 2, 1);
         if (r != 0) return fail("result out of range");
         if (!strokesKept(before)) fail("strokes changed by a refused release");
+    }
+
+    // A stored stroke is named as such, and as completing the cut exactly when it did.
+    bool endedAsSaid(const CaptureResult& result) {
+        if (result.outcome == CaptureOutcome::completed) return engine_.isCutComplete() == 1;
+        return engine_.isCutComplete() == 0 &&
+               result.outcome == (result.code == 2 ? CaptureOutcome::branched : CaptureOutcome::finished);
+    }
+
+    // The outcome names what the code and the engine show happened.
+    void checkAddOutcome(const Snapshot& before, const CaptureResult& result) {
+        const CaptureOutcome o = result.outcome;
+        const bool emptied = before.points > 0 && engine_.currentStroke.points.empty();
+        if (result.code == 2 && !endedAsSaid(result)) return fail("a branch named otherwise");
+        if (result.code == 1 && o != (before.points == 0 ? CaptureOutcome::started : CaptureOutcome::accepted))
+            return fail("a taken point named otherwise");
+        if (result.code != 0) return;
+        if (strokeEnded(o) || o == CaptureOutcome::started || o == CaptureOutcome::accepted)
+            return fail("a refused point named as taken");
+        if (emptied != (o == CaptureOutcome::branchLimit)) return fail("an abandoned stroke named otherwise");
+        const bool startRefusal = o == CaptureOutcome::startNotAtCorner || o == CaptureOutcome::cutIsComplete;
+        if (before.points > 0 && startRefusal) return fail("a start refusal for a stroke under way");
+        if (before.points == 0 && !startRefusal && o != CaptureOutcome::strayPoint)
+            return fail("a refused start named otherwise");
+    }
+
+    void checkReleaseOutcome(const Snapshot& before, const CaptureResult& result) {
+        const CaptureOutcome o = result.outcome;
+        if (result.code != 0) {
+            if (!endedAsSaid(result)) fail("a stored stroke named otherwise");
+            return;
+        }
+        const bool emptied = before.points > 0 && engine_.currentStroke.points.empty();
+        const bool abandons = o == CaptureOutcome::lastLegRefused || o == CaptureOutcome::branchLimit;
+        const bool waits = o == CaptureOutcome::endNotAtCorner || o == CaptureOutcome::nothingDrawn ||
+                           o == CaptureOutcome::closesLoop;
+        if ((before.points == 0) != (o == CaptureOutcome::noStroke)) return fail("a release without a stroke misnamed");
+        if (before.points > 0 && !(emptied ? abandons : waits)) return fail("a refused release named otherwise");
     }
 
     // A complete cut takes no new stroke anywhere.
