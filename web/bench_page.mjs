@@ -1,6 +1,7 @@
 // Figures for the page in headless Chromium (software WebGL), 1280 x 800: start-up to the first
 // frame; frames per second and WebGL calls per frame idle, with copies in flight and with every
-// copy landed; frames while held on the landing (none are drawn); the download size.
+// copy landed (with the status line showing, as just after 'h'; the idle rate with it too);
+// frames while held on the landing (none are drawn); the download size.
 // Prints figures; judges nothing. Usage: node web/bench_page.mjs [site-folder]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -60,6 +61,13 @@ for (let run = 0; run < runs; ++run) {
   const start = await page.evaluate(() => Module.pageText.firstFrameAt);
   await countGlCalls(page);
   const idle = await frameRate(page, 5);
+  // The same with the status line showing (h said what it does), as it shows for the landed
+  // frames measured below: the page draws its text over the canvas in every frame.
+  await page.keyboard.press('h');
+  await sleep(200);
+  const idleSaying = await frameRate(page, 1.5);
+  await page.keyboard.press('h');
+  await sleep(4500);
   const view = await canvasView(page);
   for (const [from, to] of [[0, 1], [1, 2], [2, 3]]) await dragThrough(page, strokePath(view, from, to));
   // Held: once every copy has landed, and the status line has gone, the page draws nothing.
@@ -79,6 +87,7 @@ for (let run = 0; run < runs; ++run) {
   await sleep(3000);
   const flight = await frameRate(page, 5);
   console.log(`run ${run + 1}: first frame ${start.toFixed(0)} ms after navigation; idle ${show(idle)}; ` +
+              `idle with the status line ${show(idleSaying)}; ` +
               `${still ? 'held on the landing' : 'NOT still when held'} ${held.fps.toFixed(1)} fps; ` +
               `all copies landed ${show(landed)}; copies in flight ${show(flight)}`);
   await page.close();
