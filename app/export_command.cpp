@@ -23,6 +23,7 @@ const char* const kHelp =
     "  --export-net OUT      write the development's net (to cut out and fold) to OUT, no window\n"
     "  --export-tiling OUT   write a sheet of the development's copies tiling the plane to OUT\n"
     "  --edge-mm L           export: a face's edge on paper in millimetres, 5 to 1000 (net 60, tiling 30)\n"
+    "                        (for another --shape, its longest edge)\n"
     "  --page a4|letter      export: the paper size (a4)\n"
     "  --no-texture          export: flat light grey instead of the face picture\n"
     "  --no-tabs             export: no glue tabs on the net\n"
@@ -135,6 +136,10 @@ int runExportCommand(int argc, char** argv) {
             options.tabs = false;
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--shape") {
+            std::string why = "needs three numbers A:B:C, such as 1:1:2";
+            if (i + 1 >= argc || !parseShape(argv[i + 1], options.shape, why)) return refuse("--shape " + why);
+            ++i;
         } else if (!arg.empty() && arg[0] == '-') {
             return refuse("unknown option " + arg + " (quorlin --help lists the options)");
         } else if (out.empty()) {
@@ -166,6 +171,7 @@ void exportCurrentDevelopment(AppState& state, const CutEngine& engine, std::tim
     }
     SheetOptions options;
     options.picturePath = picturePath("tex" + std::to_string(state.faceTextureIndex + 1) + ".png");
+    for (int k = 0; k < 3; ++k) options.shape[k] = state.solid.proportions[k];
     if (writeSheetFile(state, engine, SheetKind::net, options, timedName("net", printedSheetEnding(), now)))
         writeSheetFile(state, engine, SheetKind::tiling, options, timedName("tiling", printedSheetEnding(), now));
 }

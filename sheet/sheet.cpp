@@ -261,7 +261,7 @@ bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& opt
     cairo_scale(cr, unitsPerMm, unitsPerMm);
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
     cairo_paint(cr);
-    const FlatPiece piece = flatPiece(engine);
+    const FlatPiece piece = flatPiece(engine, options);
     const CopyPainter painter{cr, engine, piece, picture};
     if (kind == SheetKind::net)
         drawNet(painter, layOutNet(engine, piece, options, page));

@@ -16,6 +16,9 @@ struct SheetOptions {
     bool texture = true;       // the face picture, else flat light grey
     bool tabs = true;          // glue tabs on the net
     std::string picturePath;   // PNG file laid over the net; unreadable: flat grey
+    // The solid's box proportions (1:1:1 the regular tetrahedron); for another shape the edge
+    // above is its longest edge.
+    double shape[3] = {1.0, 1.0, 1.0};
 };
 
 constexpr double kNetEdgeMm = 60.0;

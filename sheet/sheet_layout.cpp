@@ -49,7 +49,21 @@ Affine rotation(double radians) {
 
 Affine scaling(double sx, double sy) { return {sx, 0.0, 0.0, sy, 0.0, 0.0}; }
 
-FlatPiece flatPiece(const CutEngine& engine) {
+Affine shapeMap(const CutEngine& engine, const SheetOptions& options) {
+    const double* p = options.shape;
+    if (p[0] == p[1] && p[1] == p[2]) return Affine{};
+    const Solid solid = shapedSolid(p[0], p[1], p[2]);
+    const double longest = std::max({edgeLength(solid, 0, 1), edgeLength(solid, 0, 2), edgeLength(solid, 1, 2)}) /
+                           edgeLength(regularSolid(), 0, 1);
+    const Matrix2d regular = engine.placements.empty() ? regularSolid().flatMap : engine.placements[0].matrix;
+    const double det = regular.m00 * regular.m11 - regular.m01 * regular.m10;
+    const Matrix2d back{regular.m11 / det, -regular.m01 / det, -regular.m10 / det, regular.m00 / det};
+    const Matrix2d m = solid.flatMap.multiply(back);
+    return {m.m00 / longest, m.m10 / longest, m.m01 / longest, m.m11 / longest, 0.0, 0.0};
+}
+
+FlatPiece flatPiece(const CutEngine& engine, const SheetOptions& options) {
+    const Affine toShape = shapeMap(engine, options);
     FlatPiece piece;
     const size_t n = std::min(engine.regions.size(), engine.placements.size());
     piece.netToFlat.resize(n);
@@ -69,9 +83,10 @@ FlatPiece flatPiece(const CutEngine& engine) {
         toFrame.xy = p.matrix.m01;
         toFrame.yx = p.matrix.m10;
         toFrame.yy = p.matrix.m11;
-        piece.netToFlat[r] = product(product(product(translation(p.netShift.x, p.netShift.y), toFrame),
-                                             translation(p.centreShift.x, p.centreShift.y)),
-                                     frame[r]);
+        piece.netToFlat[r] = product(product(product(product(translation(p.netShift.x, p.netShift.y), toFrame),
+                                                     translation(p.centreShift.x, p.centreShift.y)),
+                                             frame[r]),
+                                     toShape);
         for (uint32_t c : p.children) {
             if (c >= n || piece.reached[c]) continue;
             const RegionPlacement& q = engine.placements[c];
@@ -692,6 +707,22 @@ void addNetLegend(NetSheetLayout& layout, double askedMm, PageSize page) {
                             false});
 }
 
+// For a shape other than the regular one, the words on the scale name the three side lengths.
+void nameFaceSides(std::vector<TextLine>& texts, const SheetOptions& options, double longestMm) {
+    const double* p = options.shape;
+    if (p[0] == p[1] && p[1] == p[2]) return;
+    const Solid solid = shapedSolid(p[0], p[1], p[2]);
+    double sides[3] = {edgeLength(solid, 0, 1), edgeLength(solid, 0, 2), edgeLength(solid, 1, 2)};
+    std::sort(sides, sides + 3);
+    const std::string lead = "One face edge: " + millimetres(longestMm);
+    for (TextLine& t : texts) {
+        if (t.text.compare(0, lead.size(), lead) != 0) continue;
+        t.text = "Face sides: " + millimetres(longestMm) + ", " +
+                 millimetres(longestMm * sides[1] / sides[2]) + ", " + millimetres(longestMm * sides[0] / sides[2]) +
+                 t.text.substr(lead.size());
+    }
+}
+
 }  // namespace
 
 double sheetEdgeMm(SheetKind kind, const SheetOptions& options) {
@@ -736,6 +767,7 @@ NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const 
     addFolds(engine, piece, onPage, layout.foldLines);
     addLabels(seams, onPage, layout.foldLines, std::clamp(0.05 * e, 2.2, 4.0), e, layout.labels);
     addNetLegend(layout, asked, page);
+    nameFaceSides(layout.texts, options, layout.edgeMm);
     return layout;
 }
 
@@ -783,12 +815,19 @@ TilingSheetLayout layOutTiling(const CutEngine& engine, const FlatPiece& piece, 
     const std::vector<Point2d> points = flatPoints(engine, piece);
     const Rect box = boundsOf(points);
     const double reach = std::max({std::fabs(box.x0), std::fabs(box.x1), std::fabs(box.y0), std::fabs(box.y1)}) + 2.0;
-    const int32_t rows = static_cast<int32_t>(std::ceil((page.heightMm / edge) / (kSqrt3 / 2) / 2 + reach)) + 1;
-    const int32_t columns = static_cast<int32_t>(std::ceil(page.widthMm / edge / 4 + reach)) + rows;
+    // Another shape's copies are the regular lattice's taken to its plane.
+    const Affine toShape = shapeMap(engine, options);
+    const double det = toShape.xx * toShape.yy - toShape.xy * toShape.yx;
+    const Affine fromShape{toShape.yy / det, -toShape.yx / det, -toShape.xy / det, toShape.xx / det, 0.0, 0.0};
+    const double stretch = std::max({std::fabs(fromShape.xx) + std::fabs(fromShape.xy),
+                                     std::fabs(fromShape.yx) + std::fabs(fromShape.yy), 1.0});
+    const int32_t rows =
+        static_cast<int32_t>(std::ceil(stretch * ((page.heightMm / edge) / (kSqrt3 / 2) / 2 + reach))) + 1;
+    const int32_t columns = static_cast<int32_t>(std::ceil(stretch * (page.widthMm / edge / 4 + reach))) + rows;
     double nearest = INFINITY;
     for (int32_t j = -rows; j <= rows; ++j) {
         for (int32_t i = -columns; i <= columns; ++i) {
-            const Affine flatToPage = product(latticePlace(i, j), toPage);
+            const Affine flatToPage = product(product(product(fromShape, latticePlace(i, j)), toShape), toPage);
             const Rect onPage =
                 boundsOf({applied(flatToPage, {box.x0, box.y0}), applied(flatToPage, {box.x1, box.y0}),
                           applied(flatToPage, {box.x0, box.y1}), applied(flatToPage, {box.x1, box.y1})});
@@ -804,5 +843,6 @@ TilingSheetLayout layOutTiling(const CutEngine& engine, const FlatPiece& piece, 
         }
     }
     addTilingWords(layout, page);
+    nameFaceSides(layout.texts, options, layout.edgeMm);
     return layout;
 }

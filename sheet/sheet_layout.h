@@ -27,7 +27,10 @@ struct FlatPiece {
     std::vector<Affine> netToFlat;
     std::vector<char> reached;
 };
-FlatPiece flatPiece(const CutEngine& engine);
+FlatPiece flatPiece(const CutEngine& engine, const SheetOptions& options);
+// The regular flat frame taken to that of the options' shape, in units of its longest edge:
+// the identity for the regular solid. A linear image of the development, so it still tiles.
+Affine shapeMap(const CutEngine& engine, const SheetOptions& options);
 
 struct PageSize {
     double widthMm, heightMm;

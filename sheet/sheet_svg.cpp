@@ -206,7 +206,7 @@ bool writeSheetSvg(const CutEngine& engine, SheetKind kind, const SheetOptions& 
                          options.picturePath.c_str());
     }
     const PageSize page = pageSize(options);
-    const FlatPiece piece = flatPiece(engine);
+    const FlatPiece piece = flatPiece(engine, options);
     SvgSheet sheet{engine, piece, picture, "", 0};
     // Millimetres are the document's unit: its size says so, and the view box counts in them.
     sheet.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include "engine/solid.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +157,34 @@ TEST_F(SheetTest, GreyAreaIsFourFacesAtRealSizeInPdfAndSvg) {
             ASSERT_GT(p.width, 0);
             const double ratio = pieceAreaMm2(p) / faces;
             EXPECT_NEAR(ratio, 1.0, 0.02) << name << ending << ": " << ratio;
+        }
+    }
+}
+
+// Other shapes: --edge-mm is the longest edge, and the grey is four faces of that shape.
+TEST_F(SheetTest, ShapedNetAreaIsFourFacesOfTheShapeAtRealSize) {
+    const double shapes[][3] = {{1, 1, 2.2}, {1, 2, 3}};
+    for (const auto& shape : shapes) {
+        SheetOptions options;
+        options.texture = false;
+        options.tabs = false;
+        options.edgeMm = 50.0;
+        for (int k = 0; k < 3; ++k) options.shape[k] = shape[k];
+        const Solid solid = shapedSolid(shape[0], shape[1], shape[2]);
+        const Vec3d* v = solid.vertices;
+        const Vec3d n = cross(sub(v[1], v[0]), sub(v[2], v[0]));
+        const double longest = std::max({edgeLength(solid, 0, 1), edgeLength(solid, 0, 2), edgeLength(solid, 1, 2)});
+        const double mm = options.edgeMm / longest;
+        const double faces = 4 * 0.5 * std::sqrt(dot(n, n)) * mm * mm;
+        for (const char* name : {kGallery[0], kGallery[2]}) {
+            const CutEngine engine = developed(name);
+            for (const char* ending : {".pdf", ".svg"}) {
+                const Pixels p(render(write(engine, SheetKind::net, options, std::string("shaped-") + name + ending)));
+                ASSERT_GT(p.width, 0);
+                const double ratio = pieceAreaMm2(p) / faces;
+                EXPECT_NEAR(ratio, 1.0, 0.02) << name << ending << " shape " << shape[0] << ":" << shape[1] << ":"
+                                              << shape[2] << ": " << ratio;
+            }
         }
     }
 }
