@@ -23,6 +23,7 @@
 #include "tests/render/developments.h"
 #ifndef QUORLIN_IDLE_FRAMES_REFERENCE
 #include "app/input.h"
+#include "app/shape_controls.h"
 #include "app/overlay.h"
 #include "app/status_line.h"
 #endif
@@ -233,6 +234,33 @@ TEST(IdleFrames, SameAsBeforeTheClassroomControls) {
             EXPECT_EQ(differences(again, want, tolerance), "") << "after switching the controls on and off";
         }
     }
+}
+
+// The shape changed and changed back to the regular one, the half-turn marks switched on and
+// off: every frame is the reference's again. The test can fail: another shape shows.
+TEST(IdleFrames, TheRegularShapeAfterAnotherDrawsAsBefore) {
+    CutEngine engine;
+    setPiecePreparation(kDefaultPiecePreparation);
+    const double tall[3] = {1, 1, 2.2}, regular[3] = {1, 1, 1};
+    const int count = static_cast<int>(sizeof kScenes / sizeof kScenes[0]);
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(kScenes[k].name);
+        std::vector<unsigned char> want;
+        ASSERT_TRUE(readPng(goldenPath(k), want));
+        AppState& s = sharedState();
+        showShape(s, tall);
+        drawScene(k, s, engine);
+        for (unsigned char key : {'v', 'C', 'c', 'v'}) handleKey(s, engine, key, 0);
+        showShape(s, regular);
+        s.status.shownAt = 0u - 2 * kStatusShowMs;
+        EXPECT_EQ(differences(drawScene(k, s, engine), want, 1), "");
+    }
+    std::vector<unsigned char> want;
+    ASSERT_TRUE(readPng(goldenPath(count - 1), want));
+    AppState& s = sharedState();
+    showShape(s, tall);
+    EXPECT_NE(differences(drawScene(count - 1, s, engine), want, 1), "");
+    showShape(s, regular);
 }
 
 // The test can fail: a control left on changes the frame.
