@@ -193,15 +193,18 @@ int largestStep(const std::vector<unsigned char>& a, const std::vector<unsigned 
 
 // Frames in a row through the landing and the leaving of copies, the kept picture mended from
 // frame to frame, show what drawing every copy in order shows: random cuts with thin and thick
-// cut lines and the dense zig-zag cut, the solid turning as it goes.
+// cut lines, the dense zig-zag cut and a solid of another shape, the solid turning as it goes.
 TEST_F(LandedPicture, FramesInFlightSameAsDrawingEveryCopy) {
     struct Case {
         unsigned seed;  // 0: the dense zig-zag cut
         int32_t thickLines;
         int frames;
+        double shape[3];  // the solid's proportions
     };
-    for (const Case& c : {Case{41, 0, 40}, Case{32, 1, 40}, Case{0, 0, 16}}) {
-        SCOPED_TRACE("seed " + std::to_string(c.seed));
+    const Case cases[] = {{41, 0, 40, {1, 1, 1}}, {32, 1, 40, {1, 1, 1}}, {0, 0, 16, {1, 1, 1}}, {41, 0, 24, {1.3, 1, 0.8}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + " shape " + std::to_string(c.shape[0]));
+        setPieceSolid(shapedSolid(c.shape[0], c.shape[1], c.shape[2]));
         if (c.seed == 0) {
             engine.resetEngine();
             drawCut(engine, denseCut(kDenseRowStep));
@@ -223,6 +226,7 @@ TEST_F(LandedPicture, FramesInFlightSameAsDrawingEveryCopy) {
             }
         }
         setPiecePreparation(kDefaultPiecePreparation);
+        setPieceSolid(regularSolid());
         scene().orientation = {0.0, 0.0, 0.0, 1.0};
         scene().thickLines = 0;
         EXPECT_GE(landedPictureCounts().grown - before.grown, c.frames / 2) << "the kept picture was not mended";
