@@ -272,7 +272,8 @@ void BM_SlowestHalfSecond(benchmark::State& bench) {
 
 BENCHMARK(BM_SolidOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SlowestHalfSecond)
-    ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {640}, {480}, {1, 0}})
+    // kept:0 (every copy in every frame) takes several minutes a case; add it to compare.
+    ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {640}, {480}, {1}})
     ->ArgsProduct({{arg(Cut::light54), arg(Cut::dense2000)}, {1920}, {1080}, {1}})
     ->ArgNames({"cut", "width", "height", "kept"})
     ->Iterations(1)
