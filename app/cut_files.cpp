@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/output_file.h"
+#include "app/shape_controls.h"
 #include "app/status_line.h"
 #include "app/undo.h"
 #include "engine/cut_file.h"
@@ -103,7 +104,10 @@ void showArrivedCut(AppState& state, CutEngine& engine, CutEngine&& arrived) {
 bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs) {
     CutEngine cut;
     std::string message;
-    const bool loaded = loadCutFile(path, cut, message);
+    // A file that names a shape shows it; without one the shape shown stays.
+    double shape[3] = {0.0, 0.0, 0.0};
+    const bool loaded = loadCutFile(path, cut, message, shape);
+    if (loaded && shape[0] > 0.0) showShape(state, shape);
     return showLoaded(state, engine, loaded, std::move(cut), message, nowMs);
 }
 
@@ -129,7 +133,7 @@ bool saveCurrentCut(AppState& state, const CutEngine& engine, std::time_t now) {
     }
     std::tm local{};
     localtime_r(&now, &local);
-    return writeOutputText(state, cutFileName(local), cutFileText(engine));
+    return writeOutputText(state, cutFileName(local), cutFileText(engine, state.solid.proportions));
 }
 
 bool stepGallery(AppState& state, CutEngine& engine, int step) {

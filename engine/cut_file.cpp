@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/capture_geometry.h"
+#include "engine/solid.h"
 #include "engine/net_topology.h"
 
 using nlohmann::json;
@@ -104,6 +105,22 @@ bool readMeetings(const json& list, StrokePoints& meetings, std::string& problem
     return true;
 }
 
+// The optional "shape": three positive numbers within the readable range of shapes.
+bool readShape(const json& doc, double shape[3], std::string& problem) {
+    const auto field = doc.find("shape");
+    if (field == doc.end()) return true;
+    std::string text;
+    bool numbers = field->is_array() && field->size() == 3;
+    for (size_t k = 0; numbers && k < 3; ++k) {
+        numbers = (*field)[k].is_number();
+        if (numbers) text += (k ? ":" : "") + (*field)[k].dump();
+    }
+    std::string why;
+    if (numbers && parseShape(text, shape, why)) return true;
+    problem = "\"shape\" is not three positive numbers within 1:8 of each other";
+    return false;
+}
+
 bool readDocument(const json& doc, CutContent& content, std::string& problem) {
     if (!doc.is_object()) {
         problem = "it is not a quorlin-cut file (the top level is not a JSON object)";
@@ -126,7 +143,7 @@ bool readDocument(const json& doc, CutContent& content, std::string& problem) {
     content.hasMeetings = version->get<int64_t>() == kMeetingsVersion;
     for (const auto& item : doc.items()) {
         if (item.key() != "format" && item.key() != "version" && item.key() != "strokes" &&
-            !(content.hasMeetings && item.key() == "meetings")) {
+            item.key() != "shape" && !(content.hasMeetings && item.key() == "meetings")) {
             problem = "it has an unknown field " + json(item.key()).dump();
             return false;
         }
@@ -137,6 +154,8 @@ bool readDocument(const json& doc, CutContent& content, std::string& problem) {
         return false;
     }
     if (!readStrokes(*list, content.strokes, problem)) return false;
+    content.hasShape = doc.contains("shape");
+    if (!readShape(doc, content.shape, problem)) return false;
     if (!content.hasMeetings) return true;
     const auto meetings = doc.find("meetings");
     if (meetings == doc.end()) {
@@ -573,6 +592,8 @@ std::string contentText(const CutContent& content) {
         text += (s == 0 ? "\n  " : ",\n  ") + pointsText(content.strokes[s]);
     text += content.strokes.empty() ? "]" : "\n]";
     if (content.hasMeetings) text += ",\n\"meetings\": " + pointsText(content.meetings);
+    const double* s = content.shape;
+    if (!(s[0] == s[1] && s[1] == s[2])) text += ",\n\"shape\": " + json({s[0], s[1], s[2]}).dump();
     return text + "}\n";
 }
 
@@ -809,12 +830,20 @@ bool replayCutContent(const CutContent& content, CutEngine& engine, std::string&
     return replaySteps(steps, engine, problem);
 }
 
-bool loadCutText(const std::string& text, CutEngine& engine, std::string& problem) {
+bool loadCutText(const std::string& text, CutEngine& engine, std::string& problem, double* shape) {
     CutContent content;
-    return parseCutContent(text, content, problem) && replayCutContent(content, engine, problem);
+    if (!parseCutContent(text, content, problem) || !replayCutContent(content, engine, problem)) return false;
+    if (shape && content.hasShape) std::copy(content.shape, content.shape + 3, shape);
+    return true;
 }
 
-bool loadCutFile(const std::string& path, CutEngine& engine, std::string& message) {
+std::string cutFileText(const CutEngine& engine, const double shape[3]) {
+    CutContent content = cutContent(engine);
+    std::copy(shape, shape + 3, content.shape);
+    return contentText(content);
+}
+
+bool loadCutFile(const std::string& path, CutEngine& engine, std::string& message, double* shape) {
     std::string text;
     std::string problem;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -833,7 +862,7 @@ bool loadCutFile(const std::string& path, CutEngine& engine, std::string& messag
     }
     if (fd >= 0) close(fd);
     if (problem.empty() && text.empty()) problem = "it is empty";
-    if (problem.empty() && loadCutText(text, engine, problem)) return true;
+    if (problem.empty() && loadCutText(text, engine, problem, shape)) return true;
     message = "cut file '" + path + "': " + problem;
     return false;
 }

@@ -25,6 +25,10 @@ struct CutContent {
     std::vector<StrokePoints> strokes;
     bool hasMeetings = false;
     StrokePoints meetings;
+    // The solid's box proportions, "shape": [A, B, C] in any version; a file without it is
+    // of the regular solid, and the regular solid's file is written without it.
+    double shape[3] = {1.0, 1.0, 1.0};
+    bool hasShape = false;
 };
 
 // The engine's finished strokes and, for a cut with branch nodes, their meeting samples.
@@ -57,8 +61,12 @@ bool parseCutText(const std::string& text, std::vector<StrokePoints>& strokes, s
 bool replayCut(const std::vector<StrokePoints>& strokes, CutEngine& engine, std::string& problem);
 
 // parseCutText and replayCut on the text.
-bool loadCutText(const std::string& text, CutEngine& engine, std::string& problem);
+// With `shape`, the file's shape is written there when it names one.
+bool loadCutText(const std::string& text, CutEngine& engine, std::string& problem, double* shape = nullptr);
+
+// cutFileText with the solid's proportions (left out for the regular solid).
+std::string cutFileText(const CutEngine& engine, const double shape[3]);
 
 // Reads the file at `path` and loads it. False, with `message` naming the file and what is
 // wrong, leaves `engine` untouched.
-bool loadCutFile(const std::string& path, CutEngine& engine, std::string& message);
+bool loadCutFile(const std::string& path, CutEngine& engine, std::string& message, double* shape = nullptr);

@@ -112,6 +112,36 @@ TEST(CutFile, TextHasTheAgreedShape) {
     EXPECT_EQ(text.substr(text.size() - 5), "]\n]}\n");
 }
 
+// The solid's shape: written for another shape only, read back; a file without it names none
+// (the regular solid); a bad one is refused.
+TEST(CutFile, ShapeIsWrittenReadAndChecked) {
+    CutEngine engine;
+    engine.addStrokePoint({0.0, 0.0});
+    engine.addStrokePoint({0.5, 0.25});
+    engine.addStrokePoint({1.0, 0.0});
+    ASSERT_EQ(engine.finishStroke(), 1);
+    const double regular[3] = {1, 1, 1}, tall[3] = {1, 1, 2.2};
+    EXPECT_EQ(cutFileText(engine, regular), cutFileText(engine));
+    const std::string text = cutFileText(engine, tall);
+    EXPECT_NE(text.find("\"shape\": [1.0,1.0,2.2]"), std::string::npos) << text;
+    CutEngine back;
+    std::string problem;
+    double shape[3] = {0, 0, 0};
+    ASSERT_TRUE(loadCutText(text, back, problem, shape)) << problem;
+    EXPECT_EQ(shape[2], 2.2);
+    EXPECT_EQ(back.strokes.size(), 1u);
+    double none[3] = {0, 0, 0};
+    ASSERT_TRUE(loadCutText(cutFileText(engine), back, problem, none)) << problem;
+    EXPECT_EQ(none[0], 0.0);
+    for (const char* bad : {"[1, 1]", "[1, 0, 1]", "[1, -1, 1]", "[1, 1, 9]", "\"1:1:2\"", "[1, \"a\", 1]"}) {
+        const std::string broken = R"({"format": "quorlin-cut", "version": 1, "strokes": [], "shape": )" +
+                                   std::string(bad) + "}";
+        CutEngine untouched;
+        EXPECT_FALSE(loadCutText(broken, untouched, problem)) << bad;
+        EXPECT_NE(problem.find("shape"), std::string::npos) << problem;
+    }
+}
+
 TEST(CutFile, LooselyWrittenStrokesAreDrawnWithTheirCrossings) {
     // A star from vertex 3 written by hand: the capture adds the edge crossings itself.
     const std::string text = R"({"format": "quorlin-cut", "version": 1, "strokes": [
