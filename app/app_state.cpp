@@ -1,3 +1,4 @@
 #include "app/app_state.h"
 
 AppState appState;
+CutEngine cutEngine;

@@ -86,3 +86,5 @@ struct AppState : FrameScene {
 
 // The one application state, constructed before main.
 extern AppState appState;
+// The one engine of the program, constructed before main.
+extern CutEngine cutEngine;

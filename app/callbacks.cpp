@@ -14,9 +14,9 @@
 #include "app/status_line.h"
 #include "app/window_picture.h"
 #include "app/x_display.h"
-#include "engine/cut_engine.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool sameButtons(const ScreenButton* a, const ScreenButton* b) {
 DrawnFrom drawnFrom(uint32_t tick) {
     DrawnFrom d;
     d.tick = tick;
-    d.developmentStamp = cutEngine.developmentStamp;
+    d.developmentStamp = currentDevelopment(cutEngine).stamp;
     d.strokes = cutEngine.strokes.size();
     d.strokePoints = cutEngine.currentStroke.points.size();
     std::copy(appState.buttons, appState.buttons + kButtonCount, d.buttons);

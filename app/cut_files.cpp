@@ -13,6 +13,7 @@
 #include "app/status_line.h"
 #include "app/undo.h"
 #include "engine/cut_file.h"
+#include "spread/development.h"
 
 #ifndef QUORLIN_DATA_FROM_PROGRAM
 #define QUORLIN_DATA_FROM_PROGRAM "../share/quorlin"
@@ -98,7 +99,7 @@ void showArrivedCut(AppState& state, CutEngine& engine, CutEngine&& arrived) {
     engine.currentStroke.clearStroke();
     recordArrivedCut(state, engine);
     state.dumpRegion = 0;
-    if (engine.isCutComplete() && engine.buildDevelopment() != 0) state.animClock = 0;
+    if (engine.isCutComplete() && buildDevelopment(engine) != 0) state.animClock = 0;
 }
 
 bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs) {

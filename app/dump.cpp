@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/output_file.h"
+#include "spread/development.h"
 
 std::string dumpFileName(uint32_t k, const std::tm& t) {
     char name[96];
@@ -14,7 +15,7 @@ std::string dumpFileName(uint32_t k, const std::tm& t) {
 int32_t writeRegionDump(const CutEngine& engine, const std::string& fileName, uint32_t k) {
     std::FILE* file = openOutputFile(fileName);
     if (!file) return 0;
-    const std::vector<Point2d>& outline = engine.regions[k].outline;
+    const std::vector<Point2d>& outline = currentDevelopment(engine).regions[k].outline;
     std::fprintf(file, "%d\n", static_cast<int>(outline.size()));
     for (const Point2d& p : outline) std::fprintf(file, "%.40lf\t%.40lf\n", p.x, p.y);
     return closeOutputFile(file, fileName) ? 1 : 0;
@@ -22,8 +23,8 @@ int32_t writeRegionDump(const CutEngine& engine, const std::string& fileName, ui
 
 int32_t dumpSelectedRegion(const AppState& state, const CutEngine& engine, std::time_t now,
                            std::string* fileName) {
-    if (engine.regions.empty()) return 0;
-    uint32_t k = static_cast<uint32_t>(state.dumpRegion) % static_cast<uint32_t>(engine.regions.size());
+    if (!isDeveloped(engine)) return 0;
+    uint32_t k = static_cast<uint32_t>(state.dumpRegion) % static_cast<uint32_t>(currentDevelopment(engine).regions.size());
     std::tm local{};
     localtime_r(&now, &local);
     std::string name = dumpFileName(k, local);

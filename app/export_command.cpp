@@ -12,6 +12,7 @@
 #include "app/output_file.h"
 #include "app/status_line.h"
 #include "engine/cut_file.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool readCutFileAside(const std::string& path, CutEngine& engine, bool develop, 
                       std::string& problem) {
     std::streambuf* console = std::cout.rdbuf(report.rdbuf());
     const bool loaded = loadCutFile(path, engine, problem);
-    if (loaded && develop && engine.isCutComplete()) engine.buildDevelopment();
+    if (loaded && develop && engine.isCutComplete()) buildDevelopment(engine);
     std::cout.rdbuf(console);
     return loaded;
 }
@@ -165,7 +166,7 @@ int runExportCommand(int argc, char** argv) {
 }
 
 void exportCurrentDevelopment(AppState& state, const CutEngine& engine, std::time_t now) {
-    if (engine.regions.empty()) {
+    if (!isDeveloped(engine)) {
         showStatus(state, "Nothing to print: the cut has no development yet.", state.lastTick);
         return;
     }

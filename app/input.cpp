@@ -11,6 +11,7 @@
 #include "app/status_line.h"
 #include "app/undo.h"
 #include "render/camera.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ void leftRelease(AppState& state, CutEngine& engine) {
         state.leftRotating = 0;
         state.rotating = 0;
     }
-    if (!engine.regions.empty()) return;
+    if (isDeveloped(engine)) return;
     finishStrokeAndSay(state, engine);
-    if (engine.buildDevelopment() != 0) state.animClock = 0;
+    if (buildDevelopment(engine) != 0) state.animClock = 0;
 }
 
 void rightPress(AppState& state, int x, int y) {
@@ -172,7 +173,7 @@ std::string speedText(int32_t speedStep) {
 
 void updateButtonFlags(AppState& state, const CutEngine& engine) {
     bool drawingStroke = !engine.currentStroke.points.empty();
-    state.buttons[buttonSlot(ButtonIndex::recut)].visible = engine.regions.empty() ? 1 : 0;
+    state.buttons[buttonSlot(ButtonIndex::recut)].visible = !isDeveloped(engine) ? 1 : 0;
     state.buttons[buttonSlot(ButtonIndex::recut)].enabled = drawingStroke ? 1 : 0;
     state.buttons[buttonSlot(ButtonIndex::reset)].enabled = (!engine.strokes.empty() || drawingStroke) ? 1 : 0;
 }

@@ -1,4 +1,5 @@
 #include "app/undo.h"
+#include "spread/development.h"
 
 #include <algorithm>
 
@@ -108,7 +109,7 @@ std::string undoLastStroke(AppState& state, CutEngine& engine) {
     }
     if (state.undoHistory.empty()) return "Nothing to take back.";
     state.undoHistory.pop_back();
-    bool developed = !engine.regions.empty();
+    bool developed = isDeveloped(engine);
     engine.resetEngine();
     if (!state.undoHistory.empty()) restore(engine, state.undoHistory.back());
     engine.recountNodes();

@@ -1,12 +1,5 @@
 #include "engine/cut_engine.h"
 
-CutEngine cutEngine;
-
-uint64_t nextDevelopmentStamp() {
-    static uint64_t last = 0;
-    return ++last;
-}
-
 CutEngine::CutEngine() { resetEngine(); }
 
 int32_t CutEngine::resetEngine() {
@@ -14,13 +7,7 @@ int32_t CutEngine::resetEngine() {
     for (int32_t& d : nodeDegree) d = 0;
     branchCount = 0;
     strokes.clear();
-    regionLoops.clear();
-    nodes.clear();
-    facePieces.clear();
-    regions.clear();
-    placements.clear();
-    developmentStamp = nextDevelopmentStamp();
-    for (int32_t& t : tileRange) t = 0;
+    development.reset();
     branchPoints[0] = {-1.0, -1.0};
     branchPoints[1] = {-1.0, -1.0};
     return 0;

@@ -1,28 +1,23 @@
 #pragma once
-// The cut engine: everything drawn on the net and everything derived from it.
+// The cut engine: the strokes drawn on the net, and the development built from them once the
+// cut is complete (spread/development.h).
 // Nodes: 0..3 the tetrahedron vertices, then the branch nodes (capture_outcome.h), then edge
 // points.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/capture_outcome.h"
 #include "engine/segment_grid.h"
-#include "math/index_records.h"
 #include "math/vecmath.h"
+
+struct Development;
 
 struct StrokeSegment {
     int32_t from = 0;
     int32_t to = 0;
     int32_t face = 0;  // -1: crossing step between the two net images of one surface point
 };
-
-struct CutNode {
-    Point2d pos;
-    int32_t edge = -1;  // tetrahedron edge of an edge point, -1 for vertices and branch nodes
-};
-
-struct CutStroke;
-using FacePieceLists = std::vector<std::vector<CutStroke>>;
 
 // A crossing of a move with a stroke: segment index (-1 for none) and the point.
 struct SegmentHit {
@@ -48,36 +43,6 @@ struct CutStroke {
     // Splits at segment k in point h into `first` (p0..pk, h) and `second` (h, pk+1..);
     // returns 0 (both left untouched) for a negative k, else 1.
     int32_t splitAt(int32_t k, Point2d h, CutStroke& first, CutStroke& second) const;
-    // Appends this stroke's per-face pieces and its edge points (pipeline stage).
-    void SplitByFace(FacePieceLists& facePieces, std::vector<CutNode>& nodes) const;
-};
-
-struct RegionLoop {
-    int32_t face = 0;
-    std::vector<uint32_t> pieces;
-};
-
-struct CutRegion {
-    int32_t face = 0;
-    std::vector<IndexTriple> triangles;
-    std::vector<IndexPair> edges;
-    std::vector<Point2d> outline;  // clockwise
-    std::vector<uint32_t> boundaryPieces;
-    std::vector<uint32_t> neighbours;
-    int32_t tileX = 0;
-    int32_t tileY = 0;
-};
-
-struct RegionPlacement {
-    double parentTurn = 0.0;
-    double hingeOffset = 0.0;
-    double childTurn = 0.0;
-    Point2d centreShift;
-    Matrix2d matrix{0.0, 0.0, 0.0, 0.0};
-    Point2d netShift;
-    std::vector<uint32_t> children;
-
-    void setPlacement(int32_t parentFace, int32_t face);
 };
 
 struct StrokeCrossing {
@@ -95,15 +60,9 @@ struct CutEngine {
     // The drag sample (or, for a release, the end vertex) whose move made each branch node:
     // what a cut file keeps so that loading makes the same node to the last bit.
     Point2d branchSamples[kMaxBranches];
-    std::vector<RegionLoop> regionLoops;
-    std::vector<CutNode> nodes;
-    FacePieceLists facePieces;
-    std::vector<CutRegion> regions;
-    std::vector<RegionPlacement> placements;
-    int32_t tileRange[4] = {0, 0, 0, 0};
-    // A new value, unique in the process, whenever regions or placements are rebuilt or
-    // cleared: drawing code keys what it prepares from them on it.
-    uint64_t developmentStamp = 0;
+    // The development of the completed cut, none before it is built; shared and never changed
+    // once built, so a reader may keep it.
+    std::shared_ptr<const Development> development;
 
     CutEngine();
     int32_t resetEngine();
@@ -125,17 +84,5 @@ struct CutEngine {
     bool canEndOnStroke(int32_t j) const;
     StrokeCrossing nearestStrokeCrossing(Point2d a, Point2d b) const;
     int32_t branchAt(int32_t s, int32_t k, Point2d h, int32_t face);
-
-    // Spreading pipeline. The stages are free functions in spread/ and triangulate/, called in
-    // order by buildDevelopment; these members run one stage on the engine's own fields.
-    int32_t buildDevelopment();
-    int32_t findFaceRegions(int32_t face);
-    int32_t buildRegions();
-    int32_t placeRegions();
 };
 
-// A value never returned before in this process.
-uint64_t nextDevelopmentStamp();
-
-// The one engine of the program, constructed before main.
-extern CutEngine cutEngine;

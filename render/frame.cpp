@@ -9,6 +9,7 @@
 #include "render/piece.h"
 #include "render/spread_anim.h"
 #include "render/strokes.h"
+#include "spread/development.h"
 
 uint32_t pacedStep(Pace& pace, uint32_t dt) {
     if (pace.paused) return 0;
@@ -44,7 +45,7 @@ bool frameStill(const FrameScene& scene, const CutEngine& engine) {
         if (engine.canEndAtVertex(k)) return false;
     if (engine.startVertexAt(scene.pickedPoint) != -1) return false;
     if (scene.pace.paused) return true;
-    if (!scene.pace.hold || engine.regions.empty()) return false;
+    if (!scene.pace.hold || !isDeveloped(engine)) return false;
     const int32_t copies = spreadSchedule(spreadLattice(scene.orientation, engine), scene.animClock).count;
     return holdAtLanding(scene.animClock - 1, scene.animClock + 1, copies) == scene.animClock;
 }
@@ -118,7 +119,7 @@ void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     SpreadSchedule schedule = spreadSchedule(spreadLattice(state.orientation, engine), state.animClock);
     int64_t previousClock = state.animClock;
     advanceClock(state, nowTick);
-    if (state.pace.hold && !engine.regions.empty())
+    if (state.pace.hold && isDeveloped(engine))
         state.animClock = holdAtLanding(previousClock, state.animClock, schedule.count);
     Slide slide = slideTransform(state.animClock);
 
@@ -139,7 +140,7 @@ void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     glDepthMask(GL_FALSE);
 
     glPushMatrix();
-    if (!engine.regions.empty()) applySlide(slide);
+    if (isDeveloped(engine)) applySlide(slide);
     drawStrokes(state, engine);
     drawVertexRings(state, engine);
     drawMarkers(state, engine);

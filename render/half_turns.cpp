@@ -4,6 +4,7 @@
 
 #include "render/matrix_replay.h"
 #include "render/piece.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ class CornerSink : public MatrixReplay {
 public:
     CornerSink(const CutEngine& engine, std::vector<HalfTurnCentre>& out) : engine_(engine), out_(out) {}
     void region(int32_t r) override {
-        const int32_t face = engine_.regions[r].face;
+        const int32_t face = currentDevelopment(engine_).regions[r].face;
         for (int32_t c = 0; c < 3; ++c) {
             const Point2d p = faceNetCorner(face, c);
             out_.push_back({apply4(top(), p.x, p.y, 0.0), kFaceVertices[face][c]});

@@ -8,6 +8,7 @@
 #include "triangulate/constrained_delaunay.h"
 #include "triangulate/outline_completion.h"
 #include "spread/region_outline.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::vector<char> cutFlags(const CutRegion& region) {
 
 std::vector<Point2d> sortedNodePoints(const CutEngine& engine) {
     std::vector<Point2d> points;
-    for (const CutNode& node : engine.nodes) points.push_back(node.pos);
+    for (const CutNode& node : currentDevelopment(engine).nodes) points.push_back(node.pos);
     std::sort(points.begin(), points.end(), pointBefore);
     return points;
 }
@@ -125,7 +126,7 @@ bool keptRegion(const CutRegion& region, const std::vector<uint32_t>& kept, CutR
 }  // namespace
 
 std::vector<CutRegion> simplifiedRegions(const CutEngine& engine, double tolerance) {
-    const std::vector<CutRegion>& regions = engine.regions;
+    const std::vector<CutRegion>& regions = currentDevelopment(engine).regions;
     const std::vector<Point2d> nodes = sortedNodePoints(engine);
     // A point is kept wherever it lies when any region keeps it: the two sides of a cut then
     // keep the same points even where one side is too small to simplify or is drawn in full.

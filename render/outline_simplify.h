@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 
 // Positions of the outline points kept, in outline order: every point where the outline turns
 // from cut line to uncut face edge or back, every point at one of `fixedPoints` (sorted by x,

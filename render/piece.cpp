@@ -5,6 +5,7 @@
 
 #include "engine/solid.h"
 #include "render/matrix_replay.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void hingeToParent(PieceSink& sink, const RegionPlacement& p, double a, int32_t 
 }
 
 void visitRegion(PieceSink& sink, const CutEngine& engine, int32_t r, double a, int32_t depth) {
-    const RegionPlacement& p = engine.placements[r];
+    const RegionPlacement& p = currentDevelopment(engine).placements[r];
     if (r != 0) hingeToParent(sink, p, a, depth);
     sink.pushMatrix();
     sink.translate(p.centreShift.x, p.centreShift.y, 0.0);
@@ -79,7 +80,7 @@ Point2d times(const Matrix2d& m, Point2d p) { return {m.m00 * p.x + m.m01 * p.y,
 // its placement matrix lays it (upright, or turned a sixth); the shape lays the same lattice
 // by its own flat map. A linear image of a tiling tiles, so the landed copies stay a tiling.
 Matrix2d toShapeFrame(const CutEngine& engine) {
-    const Matrix2d& regular = engine.placements.empty() ? regularSolid().flatMap : engine.placements[0].matrix;
+    const Matrix2d& regular = currentDevelopment(engine).placements.empty() ? regularSolid().flatMap : currentDevelopment(engine).placements[0].matrix;
     return shownSolid().flatMap.multiply(inverse(regular));
 }
 
@@ -124,7 +125,7 @@ std::vector<Mat4> regularFlatFrames(const CutEngine& engine) {
         explicit Frames(size_t n) : frames(n, identity4()) {}
         void region(int32_t r) override { frames[r] = top(); }
         std::vector<Mat4> frames;
-    } sink(engine.regions.size());
+    } sink(currentDevelopment(engine).regions.size());
     walkPlacementTree(sink, engine, 0.0);
     return sink.frames;
 }
@@ -178,7 +179,7 @@ Mat4 hingeAt(const Solid& solid, int32_t parentFace, const Mat4& parentFlat, int
 // ends with the map to the shape's flat plane): the regular flat frame taken to the shape's
 // plane, folded at each hinge, and taken back.
 void walkShapedTree(PieceSink& sink, const CutEngine& engine, double a) {
-    const size_t count = engine.regions.size();
+    const size_t count = currentDevelopment(engine).regions.size();
     const std::vector<Mat4> regular = regularFlatFrames(engine);
     const Mat4 toShape = planeMatrix(toShapeFrame(engine));
     const Mat4 fromShape = planeMatrix(inverse(toShapeFrame(engine)));
@@ -188,11 +189,11 @@ void walkShapedTree(PieceSink& sink, const CutEngine& engine, double a) {
     std::vector<int32_t> order{0};
     for (size_t k = 0; k < order.size(); ++k) {
         const int32_t parent = order[k];
-        for (uint32_t child : engine.placements[parent].children) {
+        for (uint32_t child : currentDevelopment(engine).placements[parent].children) {
             if (child >= count) continue;
             depth[child] = depth[parent] + 1;
-            const Mat4 hinge = hingeAt(shownSolid(), engine.regions[parent].face, flat[parent],
-                                         engine.regions[child].face, flat[child], std::pow(a, depth[child] + 1));
+            const Mat4 hinge = hingeAt(shownSolid(), currentDevelopment(engine).regions[parent].face, flat[parent],
+                                         currentDevelopment(engine).regions[child].face, flat[child], std::pow(a, depth[child] + 1));
             folded[child] = mul4(folded[parent], hinge);
             order.push_back(static_cast<int32_t>(child));
         }
@@ -213,7 +214,7 @@ struct BaseFace {
 };
 
 BaseFace baseFace(const CutEngine& engine, const Mat4& flat) {
-    const int32_t face = engine.regions.empty() ? 0 : engine.regions[0].face;
+    const int32_t face = !isDeveloped(engine) ? 0 : currentDevelopment(engine).regions[0].face;
     Point2d p[3];
     for (int c = 0; c < 3; ++c) p[c] = flatPoint(flat, faceNetCorner(face, c));
     const double bx = p[1].x - p[0].x, by = p[1].y - p[0].y, cx = p[2].x - p[0].x, cy = p[2].y - p[0].y;
@@ -230,7 +231,7 @@ BaseFace baseFace(const CutEngine& engine, const Mat4& flat) {
 // over the centre and lifted by its distance, onto that face of the solid.
 Quatd shapedTurn(const CutEngine& engine, const Mat4& flat, const BaseFace& base) {
     const Solid& solid = shownSolid();
-    const int32_t face = engine.regions.empty() ? 0 : engine.regions[0].face;
+    const int32_t face = !isDeveloped(engine) ? 0 : currentDevelopment(engine).regions[0].face;
     const double unit = edgeLength(regularSolid(), 0, 1);
     Vec3d w[3], s[3];
     for (int c = 0; c < 3; ++c) {
@@ -305,8 +306,8 @@ Matrix2d shapeFrameMap(const CutEngine& engine) { return shaped() ? toShapeFrame
 
 // Depth-first over the placement tree from region 0, with an explicit stack.
 void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a) {
-    const size_t regionCount = engine.regions.size();
-    if (engine.placements.size() < regionCount) return;
+    const size_t regionCount = currentDevelopment(engine).regions.size();
+    if (currentDevelopment(engine).placements.size() < regionCount) return;
     if (shaped() && a != 0.0 && regionCount > 0) {
         walkShapedTree(sink, engine, a);
         return;
@@ -316,7 +317,7 @@ void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a) {
     stack.push_back({0, 0});
     while (!stack.empty()) {
         WalkFrame& top = stack.back();
-        const std::vector<uint32_t>& children = engine.placements[top.region].children;
+        const std::vector<uint32_t>& children = currentDevelopment(engine).placements[top.region].children;
         if (top.nextChild < children.size()) {
             uint32_t child = children[top.nextChild++];
             if (child >= regionCount) continue;
@@ -333,7 +334,7 @@ void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a) {
 
 void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
                    int32_t j, Vec3d shift, double shrink) {
-    if (shaped() && !engine.regions.empty()) {
+    if (shaped() && isDeveloped(engine)) {
         walkShapedCopyFrame(sink, orientation, engine, a, i, j, shift, shrink);
         return;
     }
@@ -350,7 +351,7 @@ void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& e
 
 void walkPiece(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a,
                int32_t i, int32_t j, Vec3d shift, double shrink) {
-    if (engine.regions.empty()) return;
+    if (!isDeveloped(engine)) return;
     sink.pushMatrix();
     walkCopyFrame(sink, orientation, engine, a, i, j, shift, shrink);
     sink.pushMatrix();

@@ -5,6 +5,7 @@
 #include "engine/solid.h"
 #include "render/matrix_replay.h"
 #include "render/outline_simplify.h"
+#include "spread/development.h"
 
 void appendMeshVertex(std::vector<float>& vertices, Point2d p) {
     const Point2d st = netTexCoord(p);
@@ -57,8 +58,8 @@ private:
 }  // namespace
 
 std::vector<size_t> developmentShape(const CutEngine& engine) {
-    std::vector<size_t> shape{engine.regions.size(), engine.placements.size()};
-    for (const CutRegion& r : engine.regions)
+    std::vector<size_t> shape{currentDevelopment(engine).regions.size(), currentDevelopment(engine).placements.size()};
+    for (const CutRegion& r : currentDevelopment(engine).regions)
         shape.insert(shape.end(), {r.outline.size(), r.triangles.size(), r.edges.size()});
     return shape;
 }
@@ -69,7 +70,7 @@ namespace {
 std::vector<MeshArrays> regionMeshes(const CutEngine& engine, double tolerance) {
     std::vector<MeshArrays> meshes;
     if (tolerance <= 0.0) {
-        for (const CutRegion& region : engine.regions) meshes.push_back(regionMesh(region));
+        for (const CutRegion& region : currentDevelopment(engine).regions) meshes.push_back(regionMesh(region));
     } else {
         for (const CutRegion& region : simplifiedRegions(engine, tolerance)) meshes.push_back(regionMesh(region));
     }
@@ -80,12 +81,12 @@ std::vector<MeshArrays> regionMeshes(const CutEngine& engine, double tolerance) 
 
 PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance, double flightTolerance) {
     PieceGeometry g;
-    g.developmentStamp = engine.developmentStamp;
+    g.developmentStamp = currentDevelopment(engine).stamp;
     g.shape = developmentShape(engine);
     g.flatTolerance = flatTolerance;
     g.flightTolerance = flightTolerance;
     g.regions = regionMeshes(engine, flightTolerance);
-    if (engine.regions.empty()) return g;
+    if (!isDeveloped(engine)) return g;
     const std::vector<MeshArrays> flatRegions =
         flatTolerance == flightTolerance ? std::vector<MeshArrays>{} : regionMeshes(engine, flatTolerance);
     FlatPieceSink sink(flatTolerance == flightTolerance ? g.regions : flatRegions, g.flat);
@@ -108,7 +109,7 @@ const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolera
     const std::vector<size_t> shape = developmentShape(engine);
     for (size_t k : {lastUsed, 1 - lastUsed}) {
         const PieceGeometry& g = prepared[k];
-        if (g.developmentStamp == engine.developmentStamp && g.flatTolerance == flatTolerance &&
+        if (g.developmentStamp == currentDevelopment(engine).stamp && g.flatTolerance == flatTolerance &&
             g.flightTolerance == flightTolerance && g.shape == shape) {
             lastUsed = k;
             return g;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 
 // Interleaved texture coordinates and vertices (s, t, x, y, z) with index lists into them.
 struct MeshArrays {

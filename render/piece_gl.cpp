@@ -10,6 +10,7 @@
 #include "render/piece.h"
 #include "render/matrix_replay.h"
 #include "render/piece_geometry.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -173,9 +174,9 @@ public:
         if (prepared_)
             drawMesh(*prepared_, static_cast<size_t>(r), mode_);
         else if (mode_ == PieceMode::faces)
-            regionTriangles(engine_.regions[r]);
+            regionTriangles(currentDevelopment(engine_).regions[r]);
         else
-            regionCutLines(engine_.regions[r]);
+            regionCutLines(currentDevelopment(engine_).regions[r]);
     }
 
 private:
@@ -258,7 +259,7 @@ void drawPiece(const Quatd& orientation, const CutEngine& engine, double a, int3
 void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
                      Vec3d shift, double shrink, PieceMode mode) {
     const PieceGeometry* prepared = preparedFor(engine);
-    if (!prepared || engine.regions.empty()) {
+    if (!prepared || !isDeveloped(engine)) {
         drawPiece(orientation, engine, 0.0, i, j, shift, shrink, mode);
         return;
     }
@@ -305,7 +306,7 @@ class NearPlaneReplay : public MatrixReplay {
 public:
     NearPlaneReplay(const CutEngine& engine, WindowBox& box) : engine_(engine), box_(box) {}
     void region(int32_t r) override {
-        const std::vector<Point2d>& outline = engine_.regions[r].outline;
+        const std::vector<Point2d>& outline = currentDevelopment(engine_).regions[r].outline;
         if (outline.empty()) return;
         Point2d lo = outline[0], hi = outline[0];
         for (const Point2d& p : outline) {
@@ -336,7 +337,7 @@ private:
 bool landedCopyWindowBox(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
                          Vec3d shift, double shrink, double lineWidth, WindowBox& box) {
     const PieceGeometry* prepared = preparedFor(engine);
-    if (!prepared || engine.regions.empty()) return false;
+    if (!prepared || !isDeveloped(engine)) return false;
     FrameReplay frame;
     walkCopyFrame(frame, orientation, engine, 0.0, i, j, shift, shrink);
     const PieceGeometry& g = *prepared;

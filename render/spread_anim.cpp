@@ -8,6 +8,7 @@
 #include "render/landed_picture.h"
 #include "render/piece.h"
 #include "render/piece_geometry.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ bool updateLandedLayer(const FrameScene& scene, const CutEngine& engine, const S
 LandedPictureKey landedPictureKey(const FrameScene& scene, const CutEngine& engine,
                                   const SpreadSchedule& schedule) {
     LandedPictureKey key;
-    key.developmentStamp = engine.developmentStamp;
+    key.developmentStamp = currentDevelopment(engine).stamp;
     key.developmentShape = developmentShape(engine);
     key.nx = schedule.nx;
     key.ny = schedule.ny;
@@ -280,7 +281,7 @@ void applySlide(const Slide& slide) {
 void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                 const Slide& slide) {
     // Without a development every copy is empty; skip the state changes too.
-    if (engine.regions.empty()) return;
+    if (!isDeveloped(engine)) return;
     measureLandedScale();
     setSpreadMoving(!everyCopyLanded(schedule));
     chooseSpreadBlend();
@@ -300,7 +301,7 @@ int32_t firstOfLandedCopies(const SpreadSchedule& schedule) {
 void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
                     const Slide& slide) {
     // The boxes below are drawn with scissoring, which the spread must then not meet.
-    if (engine.regions.empty() || !landedPictureKeeping() || glIsEnabled(GL_SCISSOR_TEST)) {
+    if (!isDeveloped(engine) || !landedPictureKeeping() || glIsEnabled(GL_SCISSOR_TEST)) {
         drawSpread(scene, engine, schedule, slide);
         return;
     }

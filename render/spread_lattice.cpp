@@ -7,6 +7,7 @@
 #include "engine/solid.h"
 #include "render/matrix_replay.h"
 #include "render/piece_geometry.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class FlatTriangles : public MatrixReplay {
 public:
     explicit FlatTriangles(const CutEngine& engine) : engine_(engine) {}
     void region(int32_t r) override {
-        const CutRegion& region = engine_.regions[r];
+        const CutRegion& region = currentDevelopment(engine_).regions[r];
         const int32_t count = static_cast<int32_t>(region.outline.size());
         for (const IndexTriple& t : region.triangles) {
             FlatTriangle f;
@@ -115,7 +116,7 @@ LatticeSize tileLattice(const int32_t tileRange[4]) {
 
 LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, LatticeSize least,
                             const PlaneBox& middle) {
-    if (engine.regions.empty()) return least;
+    if (!isDeveloped(engine)) return least;
     FlatTriangles sink(engine);
     walkPlacementTree(sink, engine, 0.0);
     if (sink.triangles.empty()) return least;
@@ -159,13 +160,13 @@ LatticeSize spreadLattice(const Quatd& orientation, const CutEngine& engine) {
     static LatticeSize size;
     static bool known = false;
     const std::vector<size_t> nowShape = developmentShape(engine);
-    if (!known || stamp != engine.developmentStamp || shape != nowShape ||
-        !std::equal(range, range + 4, engine.tileRange)) {
-        stamp = engine.developmentStamp;
+    if (!known || stamp != currentDevelopment(engine).stamp || shape != nowShape ||
+        !std::equal(range, range + 4, currentDevelopment(engine).tileRange)) {
+        stamp = currentDevelopment(engine).stamp;
         shape = nowShape;
-        std::copy(engine.tileRange, engine.tileRange + 4, range);
+        std::copy(currentDevelopment(engine).tileRange, currentDevelopment(engine).tileRange + 4, range);
         // Kept when the solid changes shape, so that the animation's pace and copies stay.
-        size = coveringLattice(orientation, engine, tileLattice(engine.tileRange), kSpreadMiddle);
+        size = coveringLattice(orientation, engine, tileLattice(currentDevelopment(engine).tileRange), kSpreadMiddle);
         known = true;
     }
     return size;

@@ -10,6 +10,7 @@
 
 #include "engine/solid.h"
 #include "render/spread_anim.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ Affine shapeMap(const CutEngine& engine, const SheetOptions& options) {
     const Solid solid = shapedSolid(p[0], p[1], p[2]);
     const double longest = std::max({edgeLength(solid, 0, 1), edgeLength(solid, 0, 2), edgeLength(solid, 1, 2)}) /
                            edgeLength(regularSolid(), 0, 1);
-    const Matrix2d regular = engine.placements.empty() ? regularSolid().flatMap : engine.placements[0].matrix;
+    const Matrix2d regular = currentDevelopment(engine).placements.empty() ? regularSolid().flatMap : currentDevelopment(engine).placements[0].matrix;
     const double det = regular.m00 * regular.m11 - regular.m01 * regular.m10;
     const Matrix2d back{regular.m11 / det, -regular.m01 / det, -regular.m10 / det, regular.m00 / det};
     const Matrix2d m = solid.flatMap.multiply(back);
@@ -65,7 +66,7 @@ Affine shapeMap(const CutEngine& engine, const SheetOptions& options) {
 FlatPiece flatPiece(const CutEngine& engine, const SheetOptions& options) {
     const Affine toShape = shapeMap(engine, options);
     FlatPiece piece;
-    const size_t n = std::min(engine.regions.size(), engine.placements.size());
+    const size_t n = std::min(currentDevelopment(engine).regions.size(), currentDevelopment(engine).placements.size());
     piece.netToFlat.resize(n);
     piece.reached.assign(n, 0);
     std::vector<Affine> frame(n);
@@ -77,7 +78,7 @@ FlatPiece flatPiece(const CutEngine& engine, const SheetOptions& options) {
     while (!stack.empty()) {
         const uint32_t r = stack.back();
         stack.pop_back();
-        const RegionPlacement& p = engine.placements[r];
+        const RegionPlacement& p = currentDevelopment(engine).placements[r];
         Affine toFrame;
         toFrame.xx = p.matrix.m00;
         toFrame.xy = p.matrix.m01;
@@ -89,7 +90,7 @@ FlatPiece flatPiece(const CutEngine& engine, const SheetOptions& options) {
                                      toShape);
         for (uint32_t c : p.children) {
             if (c >= n || piece.reached[c]) continue;
-            const RegionPlacement& q = engine.placements[c];
+            const RegionPlacement& q = currentDevelopment(engine).placements[c];
             const Affine hinge = product(product(rotation(-q.childTurn), translation(0.0, 2.0 * q.hingeOffset)),
                                          rotation(-q.parentTurn));
             frame[c] = product(hinge, frame[r]);
@@ -218,7 +219,7 @@ std::vector<Point2d> flatPoints(const CutEngine& engine, const FlatPiece& piece)
     std::vector<Point2d> points;
     for (size_t r = 0; r < piece.reached.size(); ++r)
         if (piece.reached[r])
-            for (const Point2d& p : engine.regions[r].outline) points.push_back(applied(piece.netToFlat[r], p));
+            for (const Point2d& p : currentDevelopment(engine).regions[r].outline) points.push_back(applied(piece.netToFlat[r], p));
     return points;
 }
 
@@ -271,7 +272,7 @@ PagePiece pagePiece(const CutEngine& engine, const FlatPiece& piece, const Affin
     for (size_t r = 0; r < piece.reached.size(); ++r) {
         if (!piece.reached[r]) continue;
         const Affine m = product(piece.netToFlat[r], flatToPage);
-        const CutRegion& region = engine.regions[r];
+        const CutRegion& region = currentDevelopment(engine).regions[r];
         for (const Point2d& p : region.outline) page.outlines[r].push_back(applied(m, p));
         page.sense[r] = signedArea(page.outlines[r]) > 0 ? 1.0 : -1.0;
         for (const IndexTriple& t : region.triangles)
@@ -299,7 +300,7 @@ struct NetKey {
 };
 
 NetKey netKey(const CutEngine& engine, EdgeRef e) {
-    const Polyline& outline = engine.regions[e.region].outline;
+    const Polyline& outline = currentDevelopment(engine).regions[e.region].outline;
     return {outline[e.index], outline[(e.index + 1) % outline.size()]};
 }
 
@@ -309,8 +310,8 @@ std::vector<Seam> seamsOf(const CutEngine& engine, const FlatPiece& piece) {
     std::map<NetKey, EdgeRef> cutEdges;
     for (size_t r = 0; r < piece.reached.size(); ++r)
         if (piece.reached[r])
-            for (size_t k = 0; k < engine.regions[r].outline.size(); ++k)
-                if (isCutEdge(engine.regions[r], k)) cutEdges[netKey(engine, {r, k})] = {r, k};
+            for (size_t k = 0; k < currentDevelopment(engine).regions[r].outline.size(); ++k)
+                if (isCutEdge(currentDevelopment(engine).regions[r], k)) cutEdges[netKey(engine, {r, k})] = {r, k};
     const auto partner = [&](EdgeRef e, EdgeRef& found) {
         const NetKey key = netKey(engine, e);
         const auto it = cutEdges.find({key.to, key.from});
@@ -322,14 +323,14 @@ std::vector<Seam> seamsOf(const CutEngine& engine, const FlatPiece& piece) {
     std::vector<Seam> seams;
     for (size_t r = 0; r < piece.reached.size(); ++r) {
         if (!piece.reached[r]) continue;
-        const size_t n = engine.regions[r].outline.size();
+        const size_t n = currentDevelopment(engine).regions[r].outline.size();
         // Begin at an edge whose predecessor does not continue its seam, so no seam wraps.
         const auto continues = [&](size_t k) {
             EdgeRef p, q;
             const size_t before = (k + n - 1) % n;
-            return isCutEdge(engine.regions[r], k) && isCutEdge(engine.regions[r], before) &&
+            return isCutEdge(currentDevelopment(engine).regions[r], k) && isCutEdge(currentDevelopment(engine).regions[r], before) &&
                    partner({r, k}, p) && partner({r, before}, q) && p.region == q.region &&
-                   (p.index + 1) % engine.regions[p.region].outline.size() == q.index;
+                   (p.index + 1) % currentDevelopment(engine).regions[p.region].outline.size() == q.index;
         };
         size_t start = 0;
         while (start < n && continues(start)) ++start;
@@ -338,7 +339,7 @@ std::vector<Seam> seamsOf(const CutEngine& engine, const FlatPiece& piece) {
         for (size_t step = 0; step < n; ++step) {
             const size_t k = (start + step) % n;
             EdgeRef other;
-            const bool side = isCutEdge(engine.regions[r], k) && partner({r, k}, other) &&
+            const bool side = isCutEdge(currentDevelopment(engine).regions[r], k) && partner({r, k}, other) &&
                               !taken.count(netKey(engine, other));
             if (!seam.a.empty() && (!side || !continues(k))) {
                 seams.push_back(seam);
@@ -670,7 +671,7 @@ void addFolds(const CutEngine& engine, const FlatPiece& piece, const PagePiece& 
         if (!piece.reached[r]) continue;
         const Polyline& outline = page.outlines[r];
         for (size_t k = 0; k < outline.size(); ++k) {
-            if (isCutEdge(engine.regions[r], k)) continue;
+            if (isCutEdge(currentDevelopment(engine).regions[r], k)) continue;
             const Point2d a = outline[k], b = outline[(k + 1) % outline.size()];
             auto ka = key(a), kb = key(b);
             if (kb < ka) std::swap(ka, kb);
@@ -757,13 +758,13 @@ NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const 
 
     // Edges under a tab's hinge are folded, not cut.
     std::vector<std::vector<char>> hinged(piece.reached.size());
-    for (size_t r = 0; r < piece.reached.size(); ++r) hinged[r].assign(engine.regions[r].outline.size(), 0);
+    for (size_t r = 0; r < piece.reached.size(); ++r) hinged[r].assign(currentDevelopment(engine).regions[r].outline.size(), 0);
     if (options.tabs)
         addTabs(bySide, seams, onPage,
                 {kPageEdgeMm, kPageEdgeMm, page.widthMm - kPageEdgeMm, page.heightMm - kMarginMm - kLegendMm}, tabMm,
                 layout, hinged);
     addRuns(onPage, piece,
-            [&](size_t r, size_t k) { return isCutEdge(engine.regions[r], k) && !hinged[r][k]; }, layout.cutLines);
+            [&](size_t r, size_t k) { return isCutEdge(currentDevelopment(engine).regions[r], k) && !hinged[r][k]; }, layout.cutLines);
     addFolds(engine, piece, onPage, layout.foldLines);
     addLabels(seams, onPage, layout.foldLines, std::clamp(0.05 * e, 2.2, 4.0), e, layout.labels);
     addNetLegend(layout, asked, page);

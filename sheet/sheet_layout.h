@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "sheet/sheet.h"
 
 // x' = xx x + xy y + x0, y' = yx x + yy y + y0 (cairo's order of fields).

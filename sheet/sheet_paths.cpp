@@ -1,6 +1,7 @@
 #include "sheet/sheet_paths.h"
 
 #include "sheet/sheet_style.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ namespace {
 template <typename Visit>
 void eachReachedRegion(const CutEngine& engine, const FlatPiece& piece, const Affine& flatToPage, Visit visit) {
     for (size_t r = 0; r < piece.reached.size(); ++r)
-        if (piece.reached[r]) visit(engine.regions[r], product(piece.netToFlat[r], flatToPage));
+        if (piece.reached[r]) visit(currentDevelopment(engine).regions[r], product(piece.netToFlat[r], flatToPage));
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ std::vector<Polyline> copyTriangles(const CutEngine& engine, const FlatPiece& pi
 Polyline regionOutline(const CutEngine& engine, const FlatPiece& piece, size_t r, const Affine& flatToPage) {
     const Affine m = product(piece.netToFlat[r], flatToPage);
     Polyline outline;
-    for (const Point2d& p : engine.regions[r].outline) outline.push_back(applied(m, p));
+    for (const Point2d& p : currentDevelopment(engine).regions[r].outline) outline.push_back(applied(m, p));
     return outline;
 }
 

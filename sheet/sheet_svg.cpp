@@ -8,6 +8,7 @@
 #include "sheet/sheet_layout.h"
 #include "sheet/sheet_paths.h"
 #include "sheet/sheet_style.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ struct SvgSheet {
 
 bool writeSheetSvg(const CutEngine& engine, SheetKind kind, const SheetOptions& options, std::FILE* out,
                    std::string& problem) {
-    if (engine.regions.empty() || engine.placements.size() != engine.regions.size()) {
+    if (!isDeveloped(engine) || currentDevelopment(engine).placements.size() != currentDevelopment(engine).regions.size()) {
         problem = "the cut has no development (it is not complete)";
         return false;
     }

@@ -1,12 +1,13 @@
 #include "spread/development.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/console_print.h"
 #include "spread/placement.h"
-#include "spread/region_search.h"
 #include "spread/region_outline.h"
+#include "spread/region_search.h"
 
 const FaceBoundaryEntry faceBoundaryTable[4][3] = {
     {{0, 2, -1}, {1, 4, 1}, {2, 0, -1}},
@@ -84,8 +85,8 @@ void pairBoundaryPieces(FacePieceLists& facePieces) {
                     CutStroke& other = facePieces[g][l];
                     if (other.isFaceEdge != 1) continue;
                     if (mine.startNode != other.endNode || mine.endNode != other.startNode) continue;
-                    mine.twin = g + 4 * static_cast<int32_t>(l);
-                    other.twin = f + 4 * static_cast<int32_t>(k);
+                    mine.twin = packTwin(g, l);
+                    other.twin = packTwin(f, k);
                 }
             }
         }
@@ -143,20 +144,40 @@ Point2d faceLocalCopy(double x, double y, int32_t face) {
     return {mirrored ? 2 - x : x, y};
 }
 
-int32_t CutEngine::buildDevelopment() {
-    if (!isCutComplete()) return 0;
-    nodes = fixedNodes(branchPoints);
-    facePieces.assign(4, std::vector<CutStroke>());
-    for (const CutStroke& stroke : strokes) stroke.SplitByFace(facePieces, nodes);
-    const EdgePointLists edgePoints = sortedEdgePoints(nodes);
-    printEdgePoints(edgePoints, nodes);
-    for (int32_t f = 0; f < 4; ++f) appendBoundaryPieces(f, edgePoints, nodes, facePieces[f]);
-    pairBoundaryPieces(facePieces);
-    printFacePieces(facePieces);
-    regionLoops.clear();
-    for (int32_t f = 0; f < 4; ++f) searchFaceRegions(f, facePieces, nodes.size(), regionLoops);
-    developmentStamp = nextDevelopmentStamp();
-    outlineRegions(regionLoops, facePieces, regions);
-    hangRegions(regions, placements, tileRange);
+uint64_t nextDevelopmentStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+int32_t packTwin(int32_t face, size_t index) { return face + 4 * static_cast<int32_t>(index); }
+
+PieceRef twinOf(const CutStroke& piece) { return {piece.twin % 4, piece.twin / 4}; }
+
+Development developCut(const std::vector<CutStroke>& strokes, const Point2d (&branchPoints)[2]) {
+    Development d;
+    d.nodes = fixedNodes(branchPoints);
+    d.facePieces.assign(4, std::vector<CutStroke>());
+    for (const CutStroke& stroke : strokes) SplitByFace(stroke, d.facePieces, d.nodes);
+    const EdgePointLists edgePoints = sortedEdgePoints(d.nodes);
+    printEdgePoints(edgePoints, d.nodes);
+    for (int32_t f = 0; f < 4; ++f) appendBoundaryPieces(f, edgePoints, d.nodes, d.facePieces[f]);
+    pairBoundaryPieces(d.facePieces);
+    printFacePieces(d.facePieces);
+    for (int32_t f = 0; f < 4; ++f) findFaceRegions(d, f);
+    buildRegions(d);
+    placeRegions(d);
+    return d;
+}
+
+const Development& emptyDevelopment() {
+    static const Development none;
+    return none;
+}
+
+bool isDeveloped(const CutEngine& engine) { return !currentDevelopment(engine).regions.empty(); }
+
+int32_t buildDevelopment(CutEngine& engine) {
+    if (!engine.isCutComplete()) return 0;
+    engine.development = std::make_shared<const Development>(developCut(engine.strokes, engine.branchPoints));
     return 1;
 }

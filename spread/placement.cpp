@@ -116,9 +116,9 @@ void RegionPlacement::setPlacement(int32_t parentFace, int32_t face) {
     netShift = t.netShift[face];
 }
 
-int32_t CutEngine::placeRegions() {
-    developmentStamp = nextDevelopmentStamp();
-    hangRegions(regions, placements, tileRange);
+int32_t placeRegions(Development& development) {
+    development.stamp = nextDevelopmentStamp();
+    hangRegions(development.regions, development.placements, development.tileRange);
     return 1;
 }
 

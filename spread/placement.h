@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 
-// Pipeline stage: hangs every region on the tree of neighbours from region 0, giving each
+// Pipeline stage: hangRegions on the development's regions, giving it a new stamp; always 1.
+int32_t placeRegions(Development& development);
+
+// Hangs every region on the tree of neighbours from region 0, giving each
 // its placement and tile offset; writes the tile range and prints the offsets.
 void hangRegions(std::vector<CutRegion>& regions, std::vector<RegionPlacement>& placements,
                  int32_t (&tileRange)[4]);

@@ -62,9 +62,9 @@ void linkRegions(std::vector<CutRegion>& regions, const FacePieceLists& facePiec
     const size_t count = regions.size();
     for (size_t m = 0; m + 1 < count; ++m) {
         for (size_t d = 0; d < regions[m].boundaryPieces.size(); ++d) {
-            const int32_t twin = facePieces[regions[m].face][regions[m].boundaryPieces[d]].twin;
-            const int32_t partnerFace = twin % 4;
-            const int64_t partnerPiece = twin / 4;
+            const PieceRef partner = twinOf(facePieces[regions[m].face][regions[m].boundaryPieces[d]]);
+            const int32_t partnerFace = partner.face;
+            const int64_t partnerPiece = partner.index;
             for (size_t i = m; i < count; ++i) {
                 CutRegion& other = regions[i];
                 if (other.face != partnerFace) continue;
@@ -154,8 +154,8 @@ void outlineRegions(const std::vector<RegionLoop>& regionLoops, const FacePieceL
     printLinkage(regions);
 }
 
-int32_t CutEngine::buildRegions() {
-    developmentStamp = nextDevelopmentStamp();
-    outlineRegions(regionLoops, facePieces, regions);
+int32_t buildRegions(Development& development) {
+    development.stamp = nextDevelopmentStamp();
+    outlineRegions(development.regionLoops, development.facePieces, development.regions);
     return 1;
 }

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 
-// Pipeline stage: one triangulated region per loop (outline printed), then the regions
+// Pipeline stage: outlineRegions on the development's loops and pieces, giving it a new
+// stamp; always 1.
+int32_t buildRegions(Development& development);
+
+// One triangulated region per loop (outline printed), then the regions
 // linked to their neighbours (linkage printed). Replaces `regions`.
 void outlineRegions(const std::vector<RegionLoop>& regionLoops, const FacePieceLists& facePieces,
                     std::vector<CutRegion>& regions);

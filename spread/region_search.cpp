@@ -235,7 +235,7 @@ void searchFaceRegions(int32_t face, const FacePieceLists& facePieces, size_t no
     splitRegion(links, nodeLinkTable(links, nodeCount), regionLoops, face);
 }
 
-int32_t CutEngine::findFaceRegions(int32_t face) {
-    searchFaceRegions(face, facePieces, nodes.size(), regionLoops);
+int32_t findFaceRegions(Development& development, int32_t face) {
+    searchFaceRegions(face, development.facePieces, development.nodes.size(), development.regionLoops);
     return 1;
 }

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 
-// Pipeline stage: appends the region loops of one face's pieces, whose nodes are numbered
+// Pipeline stage: appends the region loops of one face to the development's; always 1.
+int32_t findFaceRegions(Development& development, int32_t face);
+
+// Appends the region loops of one face's pieces, whose nodes are numbered
 // below nodeCount.
 void searchFaceRegions(int32_t face, const FacePieceLists& facePieces, size_t nodeCount,
                        std::vector<RegionLoop>& regionLoops);

@@ -1,5 +1,5 @@
 // Cuts a finished stroke into per-face pieces; every edge crossing becomes an edge point node.
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "engine/net_topology.h"
 #include "engine/console_print.h"
 
@@ -42,11 +42,13 @@ void printFaceTags(const CutStroke& stroke) {
 
 }  // namespace
 
-void CutStroke::SplitByFace(FacePieceLists& facePieces, std::vector<CutNode>& nodes) const {
+void SplitByFace(const CutStroke& stroke, FacePieceLists& facePieces, std::vector<CutNode>& nodes) {
+    const std::vector<Point2d>& points = stroke.points;
+    const std::vector<StrokeSegment>& segments = stroke.segments;
     consoleOut() << "SplitByFace";
     endLine();
-    printFaceTags(*this);
-    const char* shapeError = strokeShapeError(*this);
+    printFaceTags(stroke);
+    const char* shapeError = strokeShapeError(stroke);
     if (*shapeError != '\0') {
         consoleOut() << "error: " << shapeError << "!";
         endLine();
@@ -57,7 +59,7 @@ void CutStroke::SplitByFace(FacePieceLists& facePieces, std::vector<CutNode>& no
     int32_t cur = segments[0].face;
     int32_t last = -1;
     CutStroke piece;
-    startPiece(piece, startNode);
+    startPiece(piece, stroke.startNode);
     piece.appendPoint(points[0], cur);
 
     for (int32_t i = 0; i < n; ++i) {
@@ -88,7 +90,7 @@ void CutStroke::SplitByFace(FacePieceLists& facePieces, std::vector<CutNode>& no
     }
 
     piece.appendPoint(points[n], cur);
-    piece.endNode = endNode;
+    piece.endNode = stroke.endNode;
     if (!isDegenerate(piece)) {
         consoleOut() << "lastappend:" << cur;
         endLine();
@@ -97,7 +99,7 @@ void CutStroke::SplitByFace(FacePieceLists& facePieces, std::vector<CutNode>& no
         // Ended exactly on the edge crossed last: that crossing node is the end node itself.
         consoleOut() << "lastsimplex:" << cur;
         endLine();
-        facePieces[last].back().endNode = endNode;
+        facePieces[last].back().endNode = stroke.endNode;
         nodes.pop_back();
     }
 }

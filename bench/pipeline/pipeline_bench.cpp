@@ -8,6 +8,7 @@
 
 #include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void runBuild(benchmark::State& state, const std::vector<DrawnStroke>& strokes) 
         state.PauseTiming();
         CutEngine engine = drawn;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(engine.buildDevelopment());
-        regions = engine.regions.size();
+        benchmark::DoNotOptimize(buildDevelopment(engine));
+        regions = currentDevelopment(engine).regions.size();
     }
     std::cout.rdbuf(saved);
     state.counters["strokes"] = double(drawn.strokes.size());

@@ -18,6 +18,7 @@
 #include "render/landed_picture.h"
 #include "render/piece.h"
 #include "render/spread_anim.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ bool developCut(CutEngine& engine, Cut cut) {
     if (cut == Cut::light30 || cut == Cut::light54) {
         const int32_t wanted = cut == Cut::light30 ? 30 : 54;
         return developRandomCut(engine, cut == Cut::light30 ? 7 : 8, [wanted](const CutEngine& e) {
-            return e.regions.size() <= 10 && copiesOf(e) == wanted;
+            return currentDevelopment(e).regions.size() <= 10 && copiesOf(e) == wanted;
         });
     }
     const double step[] = {0.09, kDenseRowStep, 0.027};
     drawCut(engine, denseCut(step[arg(cut) - arg(Cut::dense1000)]));
     ConsoleCapture quiet;
-    return engine.buildDevelopment() == 1 && !engine.regions.empty();
+    return buildDevelopment(engine) == 1 && isDeveloped(engine);
 }
 
 bool developLabelled(benchmark::State& bench, CutEngine& engine) {
@@ -93,8 +94,8 @@ double startMs = 0.0;
 void count(benchmark::State& bench, const CutEngine& engine) {
     // On a shared machine the wall-clock time counts other programs' turns too; this does not.
     bench.counters["process_ms"] = (processMs() - startMs) / static_cast<double>(bench.iterations());
-    bench.counters["copies"] = engine.regions.empty() ? 0 : copiesOf(engine);
-    bench.counters["regions"] = static_cast<double>(engine.regions.size());
+    bench.counters["copies"] = !isDeveloped(engine) ? 0 : copiesOf(engine);
+    bench.counters["regions"] = static_cast<double>(currentDevelopment(engine).regions.size());
     bench.counters["points"] = strokePoints(engine);
     bench.counters["fps"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }

@@ -14,6 +14,7 @@
 #include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
 #include "triangulate/constrained_delaunay.h"
+#include "spread/development.h"
 
 #ifdef QUORLIN_WITH_CGAL
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -87,10 +88,10 @@ std::vector<Point2d> oneRegionOutline(int32_t strokePoints) {
     drawCut(engine, oneRegionCut(strokePoints));
     {
         ConsoleCapture quiet;
-        engine.buildDevelopment();
+        buildDevelopment(engine);
     }
     std::vector<Point2d> largest;
-    for (const CutRegion& region : engine.regions) {
+    for (const CutRegion& region : currentDevelopment(engine).regions) {
         if (region.outline.size() > largest.size()) largest = region.outline;
     }
     return largest;

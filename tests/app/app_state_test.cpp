@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "tests/engine/cut_invariants.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ TEST(AppState, FoldAngleIsComputed) {
     EXPECT_NEAR(s.foldAngle, 1.91063, 1e-5);
     EXPECT_DOUBLE_EQ(s.foldAngle, 3.141592653589793 - 2.0 * std::asin(1.0 / std::sqrt(3.0)));
 }
+
+TEST(AppState, TheGlobalEngineStartsEmpty) { expectEmptyEngine(cutEngine); }
 
 TEST(AppState, InitialValues) {
     AppState s;

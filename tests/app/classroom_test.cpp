@@ -20,6 +20,7 @@
 #include "tests/app/app_scene.h"
 #include "tests/common/test_files.h"
 #include "tests/engine/draw_helpers.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ TEST(Undo, TakesBackStrokesBranchesAndTheDevelopment) {
         // The pipeline's console text is not under test here.
         std::ostringstream console;
         std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
-        int32_t built = s.engine.buildDevelopment();
+        int32_t built = buildDevelopment(s.engine);
         std::cout.rdbuf(saved);
         ASSERT_EQ(built, 1);
     }
@@ -283,7 +284,7 @@ TEST(Undo, TakesBackStrokesBranchesAndTheDevelopment) {
 
     s.key('u');
     EXPECT_EQ(s.said(), "Took back the last line; the development is gone.");
-    EXPECT_TRUE(s.engine.regions.empty());
+    EXPECT_TRUE(currentDevelopment(s.engine).regions.empty());
     EXPECT_EQ(s.engine.strokeCount(), 3);
     EXPECT_EQ(s.state.dumpRegion, 0);
     s.key(kCtrlZKey);
@@ -392,7 +393,7 @@ std::string stateOf(const Scene& s) {
     std::snprintf(text, sizeof text, "%d %d %d %d %d %d %d %.9f %.9f %.9f %zu %zu %d", a.pace.paused,
                   a.pace.speedStep, a.pace.hold, a.helpShown, a.fullScreen, a.thickLines, a.dumpRegion,
                   a.orientation.x, a.orientation.y, a.orientation.w, e.strokes.size(), e.currentStroke.points.size(),
-                  static_cast<int>(e.regions.size()));
+                  static_cast<int>(currentDevelopment(e).regions.size()));
     return text + s.said();
 }
 

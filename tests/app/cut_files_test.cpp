@@ -12,6 +12,7 @@
 #include "app/status_line.h"
 #include "engine/cut_file.h"
 #include "tests/common/test_files.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(CutFilesTest, ACompleteCutIsShownDeveloped) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(showCutFile(state, engine, "star.json", 0));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("\nsorted midpoint\n"), std::string::npos);
-    EXPECT_FALSE(engine.regions.empty());
+    EXPECT_FALSE(currentDevelopment(engine).regions.empty());
     EXPECT_EQ(state.animClock, 0);
     EXPECT_EQ(state.dumpRegion, 0);
 }

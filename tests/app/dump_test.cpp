@@ -19,6 +19,8 @@
 #include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
 #include "tests/triangulate/outline_check.h"
+#include "spread/development.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -48,8 +50,9 @@ protected:
 // `count` regions, region 1 holding the one point (0.5, 0.5).
 CutEngine engineWithRegions(size_t count) {
     CutEngine engine;
-    engine.regions.resize(count);
-    engine.regions[1].outline = {{0.5, 0.5}};
+    Development& development = handBuiltDevelopment(engine);
+    development.regions.resize(count);
+    development.regions[1].outline = {{0.5, 0.5}};
     return engine;
 }
 
@@ -71,8 +74,9 @@ TEST_F(DumpTest, FileNameFromRegionAndTime) {
 
 TEST_F(DumpTest, OutlineWithFortyDecimals) {
     CutEngine engine;
-    engine.regions.resize(1);
-    engine.regions[0].outline = {{0.5, 0.25}, {1, 0}};
+    Development& development = handBuiltDevelopment(engine);
+    development.regions.resize(1);
+    development.regions[0].outline = {{0.5, 0.25}, {1, 0}};
     std::string name = dir_ + "/out.txt";
     ASSERT_EQ(writeRegionDump(engine, name, 0), 1);
     std::string zeros40(40, '0');
@@ -90,14 +94,14 @@ TEST_F(DumpTest, DumpedOutlinesReadBackExactly) {
         ASSERT_TRUE(loadCutFile(path, engine, message)) << message;
         {
             ConsoleCapture quiet;
-            ASSERT_EQ(engine.buildDevelopment(), 1) << path;
+            ASSERT_EQ(buildDevelopment(engine), 1) << path;
         }
-        for (uint32_t k = 0; k < engine.regions.size(); ++k) {
+        for (uint32_t k = 0; k < currentDevelopment(engine).regions.size(); ++k) {
             const std::string name = dir_ + "/region" + std::to_string(k) + ".txt";
             ASSERT_EQ(writeRegionDump(engine, name, k), 1);
             std::vector<Point2d> outline;
             ASSERT_TRUE(readOutlineDump(name, outline)) << name;
-            const std::vector<Point2d>& written = engine.regions[k].outline;
+            const std::vector<Point2d>& written = currentDevelopment(engine).regions[k].outline;
             ASSERT_EQ(outline.size(), written.size()) << path << " region " << k;
             for (size_t i = 0; i < outline.size(); ++i) {
                 EXPECT_TRUE(outline[i].x == written[i].x && outline[i].y == written[i].y)
@@ -109,7 +113,7 @@ TEST_F(DumpTest, DumpedOutlinesReadBackExactly) {
 
 TEST_F(DumpTest, EmptyOutlineWritesZero) {
     CutEngine engine;
-    engine.regions.resize(1);
+    handBuiltDevelopment(engine).regions.resize(1);
     std::string name = dir_ + "/empty.txt";
     ASSERT_EQ(writeRegionDump(engine, name, 0), 1);
     EXPECT_EQ(readTextFile(name), "0\n");
@@ -117,7 +121,7 @@ TEST_F(DumpTest, EmptyOutlineWritesZero) {
 
 TEST_F(DumpTest, UnwritableFileReturnsZero) {
     CutEngine engine;
-    engine.regions.resize(1);
+    handBuiltDevelopment(engine).regions.resize(1);
     EXPECT_EQ(writeRegionDump(engine, dir_ + "/no/such/dir/x.txt", 0), 0);
 }
 
@@ -132,7 +136,7 @@ TEST_F(DumpTest, CounterTakenModuloTheRegions) {
     EXPECT_EQ(dumpSelectedRegion(state, engine, now), 1);
     std::string text = readTextFile(dumpFileName(1, local));
     EXPECT_EQ(text.substr(0, 2), "1\n");
-    engine.regions.clear();
+    handBuiltDevelopment(engine).regions.clear();
     EXPECT_EQ(dumpSelectedRegion(state, engine, now), 0);
 }
 
@@ -198,7 +202,7 @@ TEST_F(RegionOneDump, NameTakenByALinkFifoOrFolderIsNotWrittenThrough) {
 
 TEST_F(DumpTest, SecondDumpInTheSameSecondReplacesTheFile) {
     CutEngine engine;
-    engine.regions.resize(1);
+    handBuiltDevelopment(engine).regions.resize(1);
     std::string name = dir_ + "/again.txt";
     std::ofstream(name) << "a much longer text than the dump will write\n";
     ASSERT_EQ(writeRegionDump(engine, name, 0), 1);
@@ -216,7 +220,7 @@ TEST_F(DumpTest, UnwritableFolderIsReportedOnce) {
         dup2(pipeEnds[1], 2);
         if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
         CutEngine engine;
-        engine.regions.resize(1);
+        handBuiltDevelopment(engine).regions.resize(1);
         _exit(writeRegionDump(engine, dir_ + "/locked.txt", 0) == 0 ? 0 : 1);
     }
     close(pipeEnds[1]);

@@ -6,6 +6,7 @@
 #include "app/picking.h"
 #include "render/camera.h"
 #include "tests/app/app_scene.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(Input, ButtonFlagsFollowTheEngine) {
     updateButtonFlags(sc.state, sc.engine);
     EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::recut)].enabled, 1);
     EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::reset)].enabled, 1);
-    sc.engine.regions.push_back({});
+    handBuiltDevelopment(sc.engine).regions.push_back({});
     updateButtonFlags(sc.state, sc.engine);
     EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::recut)].visible, 0);
     EXPECT_EQ(sc.state.buttons[buttonSlot(ButtonIndex::reset)].visible, 1);

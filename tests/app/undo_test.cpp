@@ -15,6 +15,7 @@
 #include "tests/app/app_scene.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -32,27 +33,27 @@ int32_t redraw(AppScene& s, const std::vector<Point2d>& points) {
     s.state.drawing = 0;
     if (code != 2) code = finishStrokeAndSay(s.state, s.engine);
     ConsoleCapture console;
-    s.engine.buildDevelopment();
+    buildDevelopment(s.engine);
     recordCutChange(s.state, s.engine);
     return code;
 }
 
 void expectNeverCompleteWithoutDevelopment(const AppScene& s) {
-    EXPECT_FALSE(s.engine.isCutComplete() && s.engine.regions.empty());
+    EXPECT_FALSE(s.engine.isCutComplete() && currentDevelopment(s.engine).regions.empty());
 }
 
 // From a complete, developed cut: u takes back the last line and the development, drawing that
 // line again brings the same development back, and u goes on line by line to nothing.
 void walkUndo(AppScene& s) {
     ASSERT_EQ(s.engine.isCutComplete(), 1);
-    ASSERT_FALSE(s.engine.regions.empty());
-    const size_t regions = s.engine.regions.size();
+    ASSERT_FALSE(currentDevelopment(s.engine).regions.empty());
+    const size_t regions = currentDevelopment(s.engine).regions.size();
     const size_t strokes = s.engine.strokes.size();
     const std::vector<CutStroke> before = s.engine.strokes;
 
     s.key('u');
     EXPECT_EQ(s.said(), "Took back the last line; the development is gone.");
-    EXPECT_TRUE(s.engine.regions.empty());
+    EXPECT_TRUE(currentDevelopment(s.engine).regions.empty());
     EXPECT_EQ(s.engine.isCutComplete(), 0);
     // The last line goes; a line that ran into another takes its branch node with it.
     const size_t gone = strokes - s.engine.strokes.size();
@@ -62,7 +63,7 @@ void walkUndo(AppScene& s) {
     EXPECT_NE(redraw(s, before.back().points), 0);
     EXPECT_EQ(s.engine.isCutComplete(), 1);
     EXPECT_EQ(s.engine.strokes.size(), strokes);
-    EXPECT_EQ(s.engine.regions.size(), regions);
+    EXPECT_EQ(currentDevelopment(s.engine).regions.size(), regions);
 
     size_t left = s.engine.strokes.size();
     for (int32_t step = 0; step < 10 && left > 0; ++step) {
@@ -71,7 +72,7 @@ void walkUndo(AppScene& s) {
         EXPECT_LT(s.engine.strokes.size(), left);
         left = s.engine.strokes.size();
         EXPECT_EQ(s.engine.isCutComplete(), 0);
-        EXPECT_TRUE(s.engine.regions.empty());
+        EXPECT_TRUE(currentDevelopment(s.engine).regions.empty());
         expectNeverCompleteWithoutDevelopment(s);
     }
     EXPECT_EQ(left, 0u);

@@ -12,6 +12,7 @@
 
 #include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int cutsPerSeed() {
 
 std::string developmentReport(CutEngine& engine) {
     ConsoleCapture capture;
-    engine.buildDevelopment();
+    buildDevelopment(engine);
     return capture.text();
 }
 

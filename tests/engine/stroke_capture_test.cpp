@@ -5,6 +5,7 @@
 #include "engine/net_topology.h"
 #include "tests/engine/cut_invariants.h"
 #include "tests/engine/draw_helpers.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -35,37 +36,19 @@ void drawBranchStory(CutEngine& engine) {
     ASSERT_EQ(engine.addStrokePoint({0.5, 0.1}), 2);
 }
 
-void expectEmptyEngine(const CutEngine& engine) {
-    EXPECT_TRUE(engine.strokes.empty());
-    EXPECT_TRUE(engine.currentStroke.points.empty());
-    EXPECT_TRUE(engine.currentStroke.segments.empty());
-    EXPECT_TRUE(engine.regionLoops.empty());
-    EXPECT_TRUE(engine.nodes.empty());
-    EXPECT_EQ(engine.facePieces.size(), 0u);
-    EXPECT_TRUE(engine.regions.empty());
-    EXPECT_TRUE(engine.placements.empty());
-    EXPECT_EQ(engine.branchCount, 0);
-    for (int32_t d : engine.nodeDegree) EXPECT_EQ(d, 0);
-    for (int32_t t : engine.tileRange) EXPECT_EQ(t, 0);
-    expectPoint(engine.branchPoints[0], {-1, -1});
-    expectPoint(engine.branchPoints[1], {-1, -1});
-}
-
-TEST(EngineState, StartsEmptyIncludingTheGlobalEngine) {
-    expectEmptyEngine(CutEngine{});
-    expectEmptyEngine(cutEngine);
-}
+TEST(EngineState, StartsEmpty) { expectEmptyEngine(CutEngine{}); }
 
 TEST(EngineState, ResetEmptiesEverything) {
     CutEngine engine;
     drawBranchStory(engine);
     engine.addStrokePoint({1, 1});
-    engine.facePieces.resize(4);
-    engine.nodes.push_back({{0.5, 0}, 2});
-    engine.regions.emplace_back();
-    engine.placements.emplace_back();
-    engine.regionLoops.emplace_back();
-    engine.tileRange[2] = 3;
+    Development& development = handBuiltDevelopment(engine);
+    development.facePieces.resize(4);
+    development.nodes.push_back({{0.5, 0}, 2});
+    development.regions.emplace_back();
+    development.placements.emplace_back();
+    development.regionLoops.emplace_back();
+    development.tileRange[2] = 3;
     EXPECT_EQ(engine.resetEngine(), 0);
     expectEmptyEngine(engine);
     EXPECT_EQ(engine.strokeCount(), 0);

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "engine/cut_file.h"
 #include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
@@ -17,7 +17,7 @@ bool developRandomCut(CutEngine& engine, unsigned seed, Wanted wanted) {
         engine.resetEngine();
         if (drawRandomCut(engine, rng).empty()) continue;
         ConsoleCapture quiet;
-        if (engine.buildDevelopment() == 1 && !engine.regions.empty() && wanted(engine)) return true;
+        if (buildDevelopment(engine) == 1 && !currentDevelopment(engine).regions.empty() && wanted(engine)) return true;
     }
     return false;
 }
@@ -25,7 +25,8 @@ bool developRandomCut(CutEngine& engine, unsigned seed, Wanted wanted) {
 inline bool anyDevelopment(const CutEngine&) { return true; }
 inline bool withBranches(const CutEngine& e) { return e.branchCount > 0; }
 inline bool wideTileRange(const CutEngine& e) {
-    return e.tileRange[0] != 0 || e.tileRange[1] != 0 || e.tileRange[2] != 0 || e.tileRange[3] != 0;
+    const int32_t* range = currentDevelopment(e).tileRange;
+    return range[0] != 0 || range[1] != 0 || range[2] != 0 || range[3] != 0;
 }
 
 // Loads the cut file at `path` and develops it.
@@ -33,5 +34,5 @@ inline bool developCutFile(CutEngine& engine, const std::string& path) {
     std::string problem;
     if (!loadCutText(readTextFile(path), engine, problem)) return false;
     ConsoleCapture quiet;
-    return engine.buildDevelopment() == 1 && !engine.regions.empty();
+    return buildDevelopment(engine) == 1 && !currentDevelopment(engine).regions.empty();
 }

@@ -18,6 +18,8 @@
 #include "render/frame.h"
 #include "render/piece.h"
 #include "render/spread_anim.h"
+#include "spread/development.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -116,7 +118,7 @@ TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
         ASSERT_TRUE(developRandomCut(engine, seed, anyDevelopment));
         // Cut lines drawn before a neighbouring copy keep it from covering their pixels; only
         // the faces are under test here.
-        for (CutRegion& region : engine.regions) region.edges.clear();
+        for (CutRegion& region : handBuiltDevelopment(engine).regions) region.edges.clear();
         drawLandedRed(s, engine);
 
         MatrixSink centre(engine);
@@ -151,7 +153,7 @@ TEST(LandedSpread, WidePieceLeavesNoGapInTheMiddleOfTheWindow) {
     static SceneState s;
     CutEngine engine;
     ASSERT_TRUE(developCutFile(engine, RENDER_FIXTURE_DIR "/wide_piece.json"));
-    for (CutRegion& region : engine.regions) region.edges.clear();
+    for (CutRegion& region : handBuiltDevelopment(engine).regions) region.edges.clear();
     drawLandedRed(s, engine);
     GLdouble model[16], projection[16], corner[2][3];
     GLint viewport[4];
@@ -250,11 +252,11 @@ TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
         if (seed == 0) {
             drawCut(engine, denseCut(kDenseRowStep));
             ConsoleCapture quiet;
-            ASSERT_EQ(engine.buildDevelopment(), 1);
+            ASSERT_EQ(buildDevelopment(engine), 1);
         } else {
             ASSERT_TRUE(developRandomCut(engine, seed, withBranches));
         }
-        SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
+        SpreadSchedule schedule = spreadSchedule(currentDevelopment(engine).tileRange, 0);
         const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
         for (double clock : {landed, 0.9 * landed, 0.3 * landed}) {
             std::vector<unsigned char> frames[3];

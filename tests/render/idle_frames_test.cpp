@@ -26,6 +26,7 @@
 #include "app/shape_controls.h"
 #include "app/overlay.h"
 #include "app/status_line.h"
+#include "spread/development.h"
 #endif
 
 namespace {
@@ -121,9 +122,9 @@ uint32_t setUpScene(int k, AppState& s, CutEngine& engine) {
             drawStroke(engine, {{0, 1}, {0.8, 0.9}, {1, 1}});
             {
                 ConsoleCapture quiet;
-                engine.buildDevelopment();
+                buildDevelopment(engine);
             }
-            SpreadSchedule schedule = spreadSchedule(engine.tileRange, 0);
+            SpreadSchedule schedule = spreadSchedule(currentDevelopment(engine).tileRange, 0);
             const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
             s.animClock = static_cast<int32_t>(k == 3 ? 0.5 * landed : landed);
             s.buttons[buttonSlot(ButtonIndex::recut)].visible = 0;

@@ -15,6 +15,7 @@
 #include "render/landed_picture.h"
 #include "render/piece.h"
 #include "render/spread_anim.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(LandedPicture, FramesInFlightSameAsDrawingEveryCopy) {
             engine.resetEngine();
             drawCut(engine, denseCut(kDenseRowStep));
             ConsoleCapture quiet;
-            ASSERT_EQ(engine.buildDevelopment(), 1);
+            ASSERT_EQ(buildDevelopment(engine), 1);
         } else {
             ASSERT_TRUE(developRandomCut(engine, c.seed, withBranches));
         }

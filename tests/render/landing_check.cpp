@@ -9,6 +9,7 @@
 #include "engine/solid.h"
 #include "render/spread_anim.h"
 #include "tests/render/matrix_sink.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ struct CopyRange {
 };
 
 CopyRange checkedCopies(const CutEngine& engine, LandedCopies copies) {
-    const LatticeSize tiles = tileLattice(engine.tileRange);
+    const LatticeSize tiles = tileLattice(currentDevelopment(engine).tileRange);
     if (copies == LandedCopies::tileRange) return {tiles.nx, tiles.ny};
     if (copies == LandedCopies::spread) {
         const SpreadSchedule drawn = spreadSchedule(spreadLattice(Quatd{}, engine), 0);
         return {drawn.nx, drawn.ny};
     }
-    return {tiles.nx + engine.tileRange[2] - engine.tileRange[0] + 1,
-            tiles.ny + engine.tileRange[3] - engine.tileRange[1] + 1};
+    return {tiles.nx + currentDevelopment(engine).tileRange[2] - currentDevelopment(engine).tileRange[0] + 1,
+            tiles.ny + currentDevelopment(engine).tileRange[3] - currentDevelopment(engine).tileRange[1] + 1};
 }
 
 // Every triangle of every landed copy of the lattice, in the plane of the landed copies.
@@ -43,7 +44,7 @@ std::vector<FlatTriangle> landedTriangles(const CutEngine& engine, CopyRange ran
             MatrixSink sink(engine);
             walkPiece(sink, Quatd{}, engine, 0.0, i, j, {-1.5, 1, 0}, 0.4);
             for (const DrawnRegion& d : sink.drawn)
-                for (const IndexTriple& t : engine.regions[d.region].triangles) {
+                for (const IndexTriple& t : currentDevelopment(engine).regions[d.region].triangles) {
                     FlatTriangle f;
                     const int32_t corners[3] = {t.a, t.b, t.c};
                     for (int c = 0; c < 3; ++c) {
@@ -123,7 +124,7 @@ std::string closingFault(const CutEngine& engine) {
     walkPiece(sink, Quatd{}, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
     if (sink.depth() != 1) return "unbalanced matrix stack";
     for (const DrawnRegion& d : sink.drawn) {
-        const int32_t face = engine.regions[d.region].face;
+        const int32_t face = currentDevelopment(engine).regions[d.region].face;
         for (int c = 0; c < 3; ++c) {
             const Point2d uv = faceNetCorner(face, c);
             const Vec3d off3 = sub(apply4(d.matrix, uv.x, uv.y, 0.0), pieceSolid().vertices[kFaceVertices[face][c]]);

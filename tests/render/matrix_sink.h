@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "render/matrix_replay.h"
+#include "spread/development.h"
 
 struct DrawnRegion {
     int32_t region;
@@ -15,7 +16,7 @@ public:
     explicit MatrixSink(const CutEngine& engine) : engine_(engine) {}
     void region(int32_t r) override {
         DrawnRegion d{r, {}, top()};
-        for (const Point2d& p : engine_.regions[r].outline) d.outline.push_back(apply4(top(), p.x, p.y, 0.0));
+        for (const Point2d& p : currentDevelopment(engine_).regions[r].outline) d.outline.push_back(apply4(top(), p.x, p.y, 0.0));
         drawn.push_back(d);
     }
 

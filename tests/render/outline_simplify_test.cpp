@@ -7,6 +7,8 @@
 #include "tests/render/landing_check.h"
 #include "triangulate/outline_completion.h"
 #include "spread/region_outline.h"
+#include "spread/development.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -33,14 +35,14 @@ TEST(OutlineSimplify, StaysWithinToleranceOfTheFullOutline) {
     drawCut(engine, dense);
     {
         ConsoleCapture quiet;
-        ASSERT_EQ(engine.buildDevelopment(), 1);
+        ASSERT_EQ(buildDevelopment(engine), 1);
     }
     const std::vector<Point2d> nodes = sortedNodePoints(engine);
     const std::vector<CutRegion> simplified = simplifiedRegions(engine, tolerance);
-    ASSERT_EQ(simplified.size(), engine.regions.size());
+    ASSERT_EQ(simplified.size(), currentDevelopment(engine).regions.size());
     size_t before = 0, after = 0;
-    for (size_t r = 0; r < engine.regions.size(); ++r) {
-        const CutRegion& full = engine.regions[r];
+    for (size_t r = 0; r < currentDevelopment(engine).regions.size(); ++r) {
+        const CutRegion& full = currentDevelopment(engine).regions[r];
         const CutRegion& small = simplified[r];
         before += full.outline.size();
         after += small.outline.size();
@@ -80,7 +82,7 @@ TEST(OutlineSimplify, SimplifiedDevelopmentsStillTile) {
         if (c.seed == 0) {
             drawCut(engine, denseCut(kDenseRowStep));
             ConsoleCapture quiet;
-            ASSERT_EQ(engine.buildDevelopment(), 1);
+            ASSERT_EQ(buildDevelopment(engine), 1);
         } else {
             ASSERT_TRUE(developRandomCut(engine, c.seed, c.wanted)) << c.name;
         }
@@ -88,15 +90,15 @@ TEST(OutlineSimplify, SimplifiedDevelopmentsStillTile) {
             const double tolerance = std::ldexp(1.0, -shift);
             SCOPED_TRACE(std::string(c.name) + ", tolerance 2^-" + std::to_string(shift));
             CutEngine simplified = engine;
-            simplified.regions = simplifiedRegions(engine, tolerance);
-            ASSERT_EQ(simplified.regions.size(), engine.regions.size());
-            for (size_t r = 0; r < engine.regions.size(); ++r) {
-                const CutRegion& small = simplified.regions[r];
+            handBuiltDevelopment(simplified).regions = simplifiedRegions(engine, tolerance);
+            ASSERT_EQ(currentDevelopment(simplified).regions.size(), currentDevelopment(engine).regions.size());
+            for (size_t r = 0; r < currentDevelopment(engine).regions.size(); ++r) {
+                const CutRegion& small = currentDevelopment(simplified).regions[r];
                 std::vector<int32_t> cycle(small.outline.size());
                 for (size_t k = 0; k < cycle.size(); ++k) cycle[k] = static_cast<int32_t>(k);
                 const char* fault = tilingFault(small.outline, cycle, small.triangles);
                 EXPECT_EQ(fault ? fault : "", std::string()) << "region " << r;
-                for (const Point2d& p : engine.regions[r].outline)
+                for (const Point2d& p : currentDevelopment(engine).regions[r].outline)
                     EXPECT_LE(distanceToOutline(p, small.outline), tolerance) << "region " << r;
             }
             EXPECT_EQ(tilingFault(simplified, c.seed + 1, LandedCopies::spread), "");

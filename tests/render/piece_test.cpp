@@ -5,6 +5,7 @@
 #include "engine/solid.h"
 #include "matrix_sink.h"
 #include "tests/render/landing_check.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -22,15 +23,16 @@ std::vector<Point2d> faceTriangle(int f) {
 
 // Face 0 uncut as the root, faces 1, 2, 3 hung on it as flaps.
 void rootWithThreeFlaps(CutEngine& engine) {
-    engine.regions.resize(4);
-    engine.placements.resize(4);
+    Development& development = handBuiltDevelopment(engine);
+    development.regions.resize(4);
+    development.placements.resize(4);
     for (int f = 0; f < 4; ++f) {
-        engine.regions[f].face = f;
-        engine.regions[f].outline = faceTriangle(f);
-        engine.regions[f].triangles = {{0, 1, 2}};
-        engine.placements[f].setPlacement(0, f);
+        development.regions[f].face = f;
+        development.regions[f].outline = faceTriangle(f);
+        development.regions[f].triangles = {{0, 1, 2}};
+        development.placements[f].setPlacement(0, f);
     }
-    engine.placements[0].children = {1, 2, 3};
+    development.placements[0].children = {1, 2, 3};
 }
 
 TEST(Piece, NothingWithoutRegions) {

@@ -5,6 +5,7 @@
 #include "render/spread_lattice.h"
 #include "tests/render/landing_check.h"
 #include "tests/render/matrix_sink.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(ShapedCopies, EveryRootFaceTilesAndCloses) {
         CutEngine e;
         if (!developRandomCut(e, seed, anyDevelopment)) continue;
         ShapeShown shown(kShapes[seed % 5]);
-        EXPECT_EQ(closingFault(e), "") << "seed " << seed << " root face " << e.regions[0].face;
+        EXPECT_EQ(closingFault(e), "") << "seed " << seed << " root face " << currentDevelopment(e).regions[0].face;
         EXPECT_EQ(tilingFault(e, seed, LandedCopies::widened), "") << "seed " << seed;
     }
     ShapeShown shown(kShapes[3]);
@@ -60,19 +61,19 @@ TEST(ShapedCopies, HingesStayJoinedInFlight) {
     MatrixSink sink(engine);
     walkPiece(sink, Quatd{}, engine, 0.5, 1, 1, {0.3, 0.2, 0}, 0.7);
     ASSERT_EQ(sink.depth(), 1u);
-    std::vector<const DrawnRegion*> byRegion(engine.regions.size(), nullptr);
+    std::vector<const DrawnRegion*> byRegion(currentDevelopment(engine).regions.size(), nullptr);
     for (const DrawnRegion& d : sink.drawn) byRegion[d.region] = &d;
     int hinges = 0;
-    for (size_t r = 0; r < engine.regions.size(); ++r)
-        for (uint32_t child : engine.placements[r].children) {
+    for (size_t r = 0; r < currentDevelopment(engine).regions.size(); ++r)
+        for (uint32_t child : currentDevelopment(engine).placements[r].children) {
             const DrawnRegion& parent = *byRegion[r];
             const DrawnRegion& mine = *byRegion[child];
             int shared = 0;
             for (int c = 0; c < 3; ++c) {
-                const Point2d q = faceNetCorner(engine.regions[child].face, c);
+                const Point2d q = faceNetCorner(currentDevelopment(engine).regions[child].face, c);
                 const Vec3d at = apply4(mine.matrix, q.x, q.y, 0.0);
                 for (int k = 0; k < 3; ++k) {
-                    const Point2d s = faceNetCorner(engine.regions[r].face, k);
+                    const Point2d s = faceNetCorner(currentDevelopment(engine).regions[r].face, k);
                     const Vec3d other = apply4(parent.matrix, s.x, s.y, 0.0);
                     shared += dot(sub(at, other), sub(at, other)) < 1e-18;
                 }

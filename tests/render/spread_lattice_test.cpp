@@ -5,6 +5,8 @@
 #include "developments.h"
 #include "render/spread_lattice.h"
 #include "tests/render/landing_check.h"
+#include "spread/placement.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -20,9 +22,10 @@ TEST(Tiling, RootWithThreeFlaps) {
                                           {{1, 0}, {1, 1}, {2, 0}},
                                           {{2, 0}, {1, 1}, {2, 1}}};
     CutEngine engine;
-    engine.regions.resize(4);
+    Development& development = handBuiltDevelopment(engine);
+    development.regions.resize(4);
     for (int f = 0; f < 4; ++f) {
-        CutRegion& r = engine.regions[f];
+        CutRegion& r = development.regions[f];
         r.face = f;
         r.outline.assign(corners[f], corners[f] + 3);
         r.triangles = {{0, 1, 2}};
@@ -30,7 +33,7 @@ TEST(Tiling, RootWithThreeFlaps) {
     }
     {
         ConsoleCapture quiet;
-        engine.placeRegions();
+        placeRegions(development);
     }
     expectTilesThePlane(engine, 1);
 }
@@ -43,9 +46,10 @@ void developStrip(CutEngine& engine, int root) {
                                           {{2, 0}, {1, 1}, {2, 1}}};
     int regionOf[4];
     for (int f = 0; f < 4; ++f) regionOf[f] = f == root ? 0 : f + (f < root);
-    engine.regions.assign(4, CutRegion{});
+    Development& development = handBuiltDevelopment(engine);
+    development.regions.assign(4, CutRegion{});
     for (int f = 0; f < 4; ++f) {
-        CutRegion& r = engine.regions[regionOf[f]];
+        CutRegion& r = development.regions[regionOf[f]];
         r.face = f;
         r.outline.assign(corners[f], corners[f] + 3);
         r.triangles = {{0, 1, 2}};
@@ -53,7 +57,7 @@ void developStrip(CutEngine& engine, int root) {
         if (f < 3) r.neighbours.push_back(regionOf[f + 1]);
     }
     ConsoleCapture quiet;
-    engine.placeRegions();
+    placeRegions(development);
 }
 
 TEST(Tiling, OneStripKeepsTheSmallestLattice) {
@@ -72,7 +76,7 @@ TEST(Tiling, OneStripKeepsTheSmallestLattice) {
 TEST(Tiling, WidePieceCoversTheMiddleOfTheWindow) {
     CutEngine engine;
     ASSERT_TRUE(developCutFile(engine, RENDER_FIXTURE_DIR "/wide_piece.json"));
-    const LatticeSize tiles = tileLattice(engine.tileRange);
+    const LatticeSize tiles = tileLattice(currentDevelopment(engine).tileRange);
     EXPECT_EQ(tiles.nx, 2);
     EXPECT_EQ(tiles.ny, 4);
     EXPECT_NE(tilingFault(engine, 1, LandedCopies::tileRange), "");

@@ -25,6 +25,7 @@
 #include "engine/cut_file.h"
 #include "sheet/sheet_svg.h"
 #include "tests/common/test_files.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         std::string message;
         EXPECT_TRUE(loadCutFile(path, engine, message)) << message;
         std::streambuf* saved = std::cout.rdbuf(nullptr);
-        engine.buildDevelopment();
+        buildDevelopment(engine);
         std::cout.rdbuf(saved);
         return engine;
     }

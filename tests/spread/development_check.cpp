@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "triangulate/exact_orient.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ bool sameSurfacePoint(Point2d a, Point2d b) {
 
 std::string where(const char* what, size_t index) { return std::string(what) + " " + std::to_string(index) + ": "; }
 
-void checkTwins(const CutEngine& engine, std::vector<std::string>& faults) {
-    const FacePieceLists& lists = engine.facePieces;
+void checkTwins(const Development& development, std::vector<std::string>& faults) {
+    const FacePieceLists& lists = development.facePieces;
     for (size_t f = 0; f < lists.size(); ++f) {
         for (size_t k = 0; k < lists[f].size(); ++k) {
             const CutStroke& piece = lists[f][k];
@@ -72,11 +73,11 @@ double checkRegionShape(const CutRegion& region, const std::string& at, std::vec
     return area;
 }
 
-void checkLinkage(const CutEngine& engine, std::vector<std::string>& faults) {
-    const std::vector<CutRegion>& regions = engine.regions;
+void checkLinkage(const Development& development, std::vector<std::string>& faults) {
+    const std::vector<CutRegion>& regions = development.regions;
     for (size_t m = 0; m < regions.size(); ++m) {
         for (size_t d = 0; d < regions[m].boundaryPieces.size() && d < regions[m].neighbours.size(); ++d) {
-            const int32_t twin = engine.facePieces[regions[m].face][regions[m].boundaryPieces[d]].twin;
+            const int32_t twin = development.facePieces[regions[m].face][regions[m].boundaryPieces[d]].twin;
             const uint32_t i = regions[m].neighbours[d];
             bool back = false;
             if (i < regions.size() && regions[i].face == twin % 4) {
@@ -90,9 +91,9 @@ void checkLinkage(const CutEngine& engine, std::vector<std::string>& faults) {
     }
 }
 
-void checkPlacementTree(const CutEngine& engine, std::vector<std::string>& faults) {
-    const size_t count = engine.regions.size();
-    if (engine.placements.size() != count) {
+void checkPlacementTree(const Development& development, std::vector<std::string>& faults) {
+    const size_t count = development.regions.size();
+    if (development.placements.size() != count) {
         faults.push_back("placements do not match regions");
         return;
     }
@@ -102,20 +103,20 @@ void checkPlacementTree(const CutEngine& engine, std::vector<std::string>& fault
         const uint32_t r = stack.back();
         stack.pop_back();
         if (r >= count || ++reached[r] > 1) continue;
-        for (uint32_t c : engine.placements[r].children) stack.push_back(c);
+        for (uint32_t c : development.placements[r].children) stack.push_back(c);
     }
     for (size_t r = 0; r < count; ++r) {
         if (reached[r] != 1) faults.push_back(where("region", r) + "reached " + std::to_string(reached[r]) + " times");
     }
     int32_t range[4] = {0, 0, 0, 0};
-    for (const CutRegion& region : engine.regions) {
+    for (const CutRegion& region : development.regions) {
         range[0] = std::min(range[0], region.tileX);
         range[1] = std::min(range[1], region.tileY);
         range[2] = std::max(range[2], region.tileX);
         range[3] = std::max(range[3], region.tileY);
     }
     for (int k = 0; k < 4; ++k) {
-        if (range[k] != engine.tileRange[k]) faults.push_back("tile range does not fit the offsets");
+        if (range[k] != development.tileRange[k]) faults.push_back("tile range does not fit the offsets");
     }
 }
 
@@ -147,9 +148,9 @@ Point2d flatPoint(const RegionPlacement& pl, const Motion& frame, Point2d net) {
 }
 
 // Laid flat, a region and each of its children meet along the stretch that links them.
-void checkFlatLayout(const CutEngine& engine, std::vector<std::string>& faults) {
-    const size_t count = engine.regions.size();
-    if (engine.placements.size() != count || count == 0) return;
+void checkFlatLayout(const Development& development, std::vector<std::string>& faults) {
+    const size_t count = development.regions.size();
+    if (development.placements.size() != count || count == 0) return;
     std::vector<Motion> frames(count);
     std::vector<uint32_t> stack{0};
     std::vector<char> seen(count, 0);
@@ -158,23 +159,23 @@ void checkFlatLayout(const CutEngine& engine, std::vector<std::string>& faults) 
         stack.pop_back();
         if (r >= count || seen[r]) continue;
         seen[r] = 1;
-        for (uint32_t c : engine.placements[r].children) {
+        for (uint32_t c : development.placements[r].children) {
             if (c >= count || seen[c]) continue;
-            frames[c] = compose(frames[r], hingeMotion(engine.placements[c]));
+            frames[c] = compose(frames[r], hingeMotion(development.placements[c]));
             stack.push_back(c);
         }
     }
     for (size_t r = 0; r < count; ++r) {
-        const CutRegion& region = engine.regions[r];
-        for (uint32_t c : engine.placements[r].children) {
+        const CutRegion& region = development.regions[r];
+        for (uint32_t c : development.placements[r].children) {
             if (c >= count) continue;
             for (size_t d = 0; d < region.boundaryPieces.size() && d < region.neighbours.size(); ++d) {
                 if (region.neighbours[d] != c) continue;
-                const CutStroke& mine = engine.facePieces[region.face][region.boundaryPieces[d]];
-                const CutStroke& twin = engine.facePieces[mine.twin % 4][mine.twin / 4];
+                const CutStroke& mine = development.facePieces[region.face][region.boundaryPieces[d]];
+                const CutStroke& twin = development.facePieces[mine.twin % 4][mine.twin / 4];
                 for (size_t k = 0; k < 2 && mine.points.size() == 2 && twin.points.size() == 2; ++k) {
-                    const Point2d a = flatPoint(engine.placements[r], frames[r], mine.points[k]);
-                    const Point2d b = flatPoint(engine.placements[c], frames[c], twin.points[1 - k]);
+                    const Point2d a = flatPoint(development.placements[r], frames[r], mine.points[k]);
+                    const Point2d b = flatPoint(development.placements[c], frames[c], twin.points[1 - k]);
                     if (std::hypot(a.x - b.x, a.y - b.y) > 1e-9) {
                         faults.push_back(where("region", c) + "laid flat off its parent's edge");
                     }
@@ -213,9 +214,9 @@ std::string replayCalls(CutEngine& engine, const std::vector<EngineCall>& calls)
             engine.addStrokePoint(c.p);
         } else if (c.kind == 'c') {
             engine.currentStroke.clearStroke();
-        } else if (c.kind == 'f' && engine.regions.empty()) {
+        } else if (c.kind == 'f' && !isDeveloped(engine)) {
             engine.finishStroke();
-            engine.buildDevelopment();
+            buildDevelopment(engine);
         }
     }
     return capture.text();
@@ -237,21 +238,22 @@ double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t) {
 }
 
 std::vector<std::string> checkDevelopment(const CutEngine& engine, const std::string& console) {
+    const Development& development = currentDevelopment(engine);
     std::vector<std::string> faults;
     if (console.find("error: ") != std::string::npos) faults.push_back("console reports an error");
-    if (engine.facePieces.size() != 4) {
+    if (development.facePieces.size() != 4) {
         faults.push_back("face pieces are not four lists");
         return faults;
     }
-    if (engine.regions.empty()) faults.push_back("no regions");
-    checkTwins(engine, faults);
+    if (development.regions.empty()) faults.push_back("no regions");
+    checkTwins(development, faults);
     double area = 0.0;
-    for (size_t r = 0; r < engine.regions.size(); ++r) {
-        area += checkRegionShape(engine.regions[r], where("region", r), faults);
+    for (size_t r = 0; r < development.regions.size(); ++r) {
+        area += checkRegionShape(development.regions[r], where("region", r), faults);
     }
     if (std::fabs(area - 2.0) > 1e-9) faults.push_back("regions cover area " + std::to_string(area) + ", not 2");
-    checkLinkage(engine, faults);
-    checkPlacementTree(engine, faults);
-    checkFlatLayout(engine, faults);
+    checkLinkage(development, faults);
+    checkPlacementTree(development, faults);
+    checkFlatLayout(development, faults);
     return faults;
 }

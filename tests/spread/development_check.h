@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
 

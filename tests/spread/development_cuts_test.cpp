@@ -10,6 +10,8 @@
 #include "tests/engine/cut_invariants.h"
 #include "tests/spread/development_check.h"
 #include "triangulate/exact_orient.h"
+#include "spread/development.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ Developed develop(const std::vector<DrawnStroke>& strokes) {
     Developed d;
     d.drawn = drawCut(d.engine, strokes);
     ConsoleCapture capture;
-    d.result = d.engine.buildDevelopment();
+    d.result = buildDevelopment(d.engine);
     d.console = capture.text();
     return d;
 }
@@ -41,7 +43,7 @@ Developed developFixture(const std::string& name) {
     std::string problem;
     EXPECT_TRUE(loadCutText(readTextFile(fixturePath(name)), d.engine, problem)) << name << ": " << problem;
     ConsoleCapture capture;
-    d.result = d.engine.buildDevelopment();
+    d.result = buildDevelopment(d.engine);
     d.console = capture.text();
     return d;
 }
@@ -53,7 +55,7 @@ void expectSoundDevelopment(const Developed& d) {
 
 int32_t countEdgePoints(const CutEngine& engine, int32_t edge) {
     int32_t count = 0;
-    for (const CutNode& n : engine.nodes) count += n.edge == edge;
+    for (const CutNode& n : currentDevelopment(engine).nodes) count += n.edge == edge;
     return count;
 }
 
@@ -85,15 +87,16 @@ TEST(PipelineCuts, IncompleteCutChangesNothing) {
     strokes.resize(2);
     CutEngine engine;
     ASSERT_TRUE(replayCut(strokes, engine, problem)) << problem;
-    engine.nodes = {{{0.5, 0.5}, 3}};
-    engine.regionLoops = {{2, {1}}};
+    Development& handBuilt = handBuiltDevelopment(engine);
+    handBuilt.nodes = {{{0.5, 0.5}, 3}};
+    handBuilt.regionLoops = {{2, {1}}};
     ConsoleCapture capture;
-    EXPECT_EQ(engine.buildDevelopment(), 0);
+    EXPECT_EQ(buildDevelopment(engine), 0);
     EXPECT_EQ(capture.text(), "");
-    ASSERT_EQ(engine.nodes.size(), 1u);
-    EXPECT_EQ(engine.nodes[0].edge, 3);
-    EXPECT_TRUE(engine.facePieces.empty());
-    EXPECT_EQ(engine.regionLoops.size(), 1u);
+    ASSERT_EQ(currentDevelopment(engine).nodes.size(), 1u);
+    EXPECT_EQ(currentDevelopment(engine).nodes[0].edge, 3);
+    EXPECT_TRUE(currentDevelopment(engine).facePieces.empty());
+    EXPECT_EQ(currentDevelopment(engine).regionLoops.size(), 1u);
 }
 
 // Soundness of the fixtures' developments is checked by EveryCutFixtureDevelopsSoundly; the
@@ -101,10 +104,10 @@ TEST(PipelineCuts, IncompleteCutChangesNothing) {
 TEST(PipelineCuts, CutInsideSingleFacesPairsTheCornerToCornerBoundaries) {
     const Developed d = developFixture(kCornerCut);
     for (int32_t e = 0; e < 6; ++e) EXPECT_EQ(countEdgePoints(d.engine, e), 0) << "edge " << e;
-    ASSERT_EQ(d.engine.nodes.size(), 6u);
+    ASSERT_EQ(currentDevelopment(d.engine).nodes.size(), 6u);
     for (int32_t f = 0; f < 4; ++f) {
         int32_t boundary = 0;
-        for (const CutStroke& piece : d.engine.facePieces[f]) {
+        for (const CutStroke& piece : currentDevelopment(d.engine).facePieces[f]) {
             if (piece.isFaceEdge != 1) continue;
             ++boundary;
             EXPECT_LT(piece.startNode, 4);
@@ -113,26 +116,26 @@ TEST(PipelineCuts, CutInsideSingleFacesPairsTheCornerToCornerBoundaries) {
         EXPECT_EQ(boundary, 3) << "face " << f;
     }
     // node 0 in face 2 and 3 and node 2 in face 3 at their second net positions
-    const CutStroke& face3First = d.engine.facePieces[3][d.engine.facePieces[3].size() - 3];
+    const CutStroke& face3First = currentDevelopment(d.engine).facePieces[3][currentDevelopment(d.engine).facePieces[3].size() - 3];
     EXPECT_EQ(face3First.startNode, 3);
     EXPECT_EQ(face3First.points[1].x, 2.0);
-    EXPECT_EQ(d.engine.nodes[0].pos.x, 0.0);
-    EXPECT_EQ(d.engine.nodes[2].pos.x, 0.0);
+    EXPECT_EQ(currentDevelopment(d.engine).nodes[0].pos.x, 0.0);
+    EXPECT_EQ(currentDevelopment(d.engine).nodes[2].pos.x, 0.0);
 }
 
 TEST(PipelineCuts, CutCrossingEveryGluedEdge) {
     const Developed d = developFixture("crossing-every-glued-edge");
     for (int32_t e : {0, 2, 3}) EXPECT_GT(countEdgePoints(d.engine, e), 0) << "edge " << e;
-    EXPECT_NE(d.engine.tileRange[0], d.engine.tileRange[2]);
+    EXPECT_NE(currentDevelopment(d.engine).tileRange[0], currentDevelopment(d.engine).tileRange[2]);
 }
 
 TEST(PipelineCuts, CutWithTwoBranchNodes) {
     const Developed d = developFixture("two-branch-nodes");
     EXPECT_EQ(d.engine.branchCount, 2);
     EXPECT_EQ(d.engine.strokeCount(), 5);  // 0-4, 4-1, 2-5, 5-4, 3-5
-    EXPECT_EQ(d.engine.nodes[4].edge, -1);
-    EXPECT_EQ(d.engine.nodes[4].pos.x, d.engine.branchPoints[0].x);
-    EXPECT_EQ(d.engine.nodes[5].pos.y, d.engine.branchPoints[1].y);
+    EXPECT_EQ(currentDevelopment(d.engine).nodes[4].edge, -1);
+    EXPECT_EQ(currentDevelopment(d.engine).nodes[4].pos.x, d.engine.branchPoints[0].x);
+    EXPECT_EQ(currentDevelopment(d.engine).nodes[5].pos.y, d.engine.branchPoints[1].y);
 }
 
 // Three strokes into vertex 3, the last one released 0.013 from it: every stroke ends at the
@@ -252,7 +255,7 @@ bool pointMisjudgedByDoubles(Point2d p, Point2d q, int side, Point2d& m) {
 TEST(PipelineCuts, DevelopmentCheckJudgesSliversExactly) {
     for (int side : {-1, 1}) {
         Developed d = developFixture(kCornerCut);
-        CutRegion& region = d.engine.regions[0];
+        CutRegion& region = handBuiltDevelopment(d.engine).regions[0];
         const Point2d p = region.outline.back();
         const Point2d q = region.outline.front();
         Point2d m;
@@ -272,9 +275,9 @@ TEST(PipelineCuts, DevelopmentCheckJudgesSliversExactly) {
 TEST(PipelineCuts, RerunAfterNoRegionsStartsAfresh) {
     Developed d = developFixture(kCornerCut);
     const std::string first = d.console;
-    d.engine.regions.clear();
+    handBuiltDevelopment(d.engine).regions.clear();
     ConsoleCapture capture;
-    EXPECT_EQ(d.engine.buildDevelopment(), 1);
+    EXPECT_EQ(buildDevelopment(d.engine), 1);
     EXPECT_EQ(capture.text(), first);
 }
 

@@ -23,6 +23,7 @@
 #include "tests/engine/cut_invariants.h"
 #include "tests/spread/development_check.h"
 #include "tests/render/landing_check.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ public:
         fed_.clear();
         revisits_ = 0;
         tally.cuts += 1;
-        for (int attempt = 0; attempt < 16 && engine_.regions.empty(); ++attempt) {
+        for (int attempt = 0; attempt < 16 && currentDevelopment(engine_).regions.empty(); ++attempt) {
             if (turning_ && chance(0.5)) turn();
             drawStroke();
             const std::string cut = checkCut(engine_);
@@ -63,7 +64,7 @@ public:
         tally.revisits += revisits_;
         const std::string saved = roundTripFault();
         if (!saved.empty()) return report("cut file: " + saved);
-        if (engine_.regions.empty()) return "";
+        if (currentDevelopment(engine_).regions.empty()) return "";
         tally.developed += 1;
         tally.branched += engine_.branchCount > 0;
         std::vector<std::string> faults = checkDevelopment(engine_, console_);
@@ -169,7 +170,7 @@ private:
     }
 
     void leftUp() {
-        if (engine_.regions.empty()) calls_.push_back({'f', {}});
+        if (currentDevelopment(engine_).regions.empty()) calls_.push_back({'f', {}});
         ConsoleCapture capture;
         handleMouse(state_, engine_, MouseButton::left, MouseState::up, at_.x, at_.y);
         console_ += capture.text();
@@ -230,7 +231,7 @@ private:
 
     void dragTo(Pixel target) {
         const double stepSize = uniform(1.0, 8.0);
-        for (int n = 0; n < 500 && engine_.regions.empty(); ++n) {
+        for (int n = 0; n < 500 && currentDevelopment(engine_).regions.empty(); ++n) {
             if (std::hypot(target.x - at_.x, target.y - at_.y) < 1.5) break;
             dragStep(target, stepSize);
             if (state_.drawing && engine_.currentStroke.points.empty() && chance(0.5)) break;

@@ -8,6 +8,7 @@
 #include "engine/cut_file.h"
 #include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
+#include "spread/development.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(PipelineProperty, RandomUserCutsCoverTheSurfaceOnce) {
         {
             ConsoleCapture capture;
             if (drawRandomCut(engine, rng).empty()) continue;
-            EXPECT_EQ(engine.buildDevelopment(), 1);
+            EXPECT_EQ(buildDevelopment(engine), 1);
             console = capture.text();
         }
         ++developed;

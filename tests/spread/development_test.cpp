@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "spread/development.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "spread/placement.h"
 #include "tests/spread/development_check.h"
 
@@ -23,63 +23,63 @@ CutRegion regionOf(int32_t face, std::vector<uint32_t> neighbours) {
 }
 
 TEST(PlaceRegions, TwoRegionsAcrossTheBottomEdge) {
-    CutEngine engine;
-    engine.regions = {regionOf(0, {1}), regionOf(2, {0})};
+    Development development;
+    development.regions = {regionOf(0, {1}), regionOf(2, {0})};
     ConsoleCapture console;
-    EXPECT_EQ(engine.placeRegions(), 1);
+    EXPECT_EQ(placeRegions(development), 1);
     EXPECT_EQ(console.text(), "offset\n0:0,0\n1:0,-1\nregion:(0,-1),(0,0)\ndiag:0,1\n");
-    EXPECT_EQ(engine.placements[0].children, (std::vector<uint32_t>{1}));
-    EXPECT_TRUE(engine.placements[1].children.empty());
-    EXPECT_EQ(engine.placements[1].parentTurn, 3.141592653589793);
-    EXPECT_EQ(engine.placements[1].childTurn, 0.0);
+    EXPECT_EQ(development.placements[0].children, (std::vector<uint32_t>{1}));
+    EXPECT_TRUE(development.placements[1].children.empty());
+    EXPECT_EQ(development.placements[1].parentTurn, 3.141592653589793);
+    EXPECT_EQ(development.placements[1].childTurn, 0.0);
     const int32_t range[4] = {0, -1, 0, 0};
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(engine.tileRange[k], range[k]);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(development.tileRange[k], range[k]);
 }
 
 TEST(PlaceRegions, SingleRegion) {
-    CutEngine engine;
-    engine.regions = {regionOf(1, {0, 0, 0})};
-    engine.regions[0].tileX = 5;
-    engine.tileRange[2] = 3;
+    Development development;
+    development.regions = {regionOf(1, {0, 0, 0})};
+    development.regions[0].tileX = 5;
+    development.tileRange[2] = 3;
     ConsoleCapture console;
-    engine.placeRegions();
+    placeRegions(development);
     EXPECT_EQ(console.text(), "offset\n0:0,0\nregion:(0,0),(0,0)\ndiag:0,0\n");
-    ASSERT_EQ(engine.placements.size(), 1u);
-    const RegionPlacement& p = engine.placements[0];
+    ASSERT_EQ(development.placements.size(), 1u);
+    const RegionPlacement& p = development.placements[0];
     EXPECT_EQ(p.parentTurn, 0.0);
     EXPECT_EQ(p.childTurn, 0.0);
     EXPECT_TRUE(p.children.empty());
     EXPECT_EQ(p.matrix.m00, 0.5);
     EXPECT_EQ(p.netShift.y, -1.0);
-    for (int32_t t : engine.tileRange) EXPECT_EQ(t, 0);
+    for (int32_t t : development.tileRange) EXPECT_EQ(t, 0);
 }
 
 TEST(PlaceRegions, NoRegionsLeavesNothingPlaced) {
-    CutEngine engine;
-    engine.placements.resize(2);
-    engine.tileRange[0] = -2;
+    Development development;
+    development.placements.resize(2);
+    development.tileRange[0] = -2;
     ConsoleCapture console;
-    EXPECT_EQ(engine.placeRegions(), 1);
-    EXPECT_TRUE(engine.placements.empty());
-    for (int32_t t : engine.tileRange) EXPECT_EQ(t, 0);
+    EXPECT_EQ(placeRegions(development), 1);
+    EXPECT_TRUE(development.placements.empty());
+    for (int32_t t : development.tileRange) EXPECT_EQ(t, 0);
     EXPECT_EQ(console.text(), "");
 }
 
 TEST(PlaceRegions, ChildrenFollowNeighboursAndTheLastPushedGoesFirst) {
     // A triangle of links is no tree: region 3 (last pushed) is taken first, then region 1,
     // which adopts region 2 a second time, as region 2 is only marked when it is taken.
-    CutEngine engine;
-    engine.regions = {regionOf(0, {2, 1, 3}), regionOf(1, {0, 2}), regionOf(2, {0, 1}), regionOf(3, {0})};
+    Development development;
+    development.regions = {regionOf(0, {2, 1, 3}), regionOf(1, {0, 2}), regionOf(2, {0, 1}), regionOf(3, {0})};
     ConsoleCapture console;
-    engine.placeRegions();
-    EXPECT_EQ(engine.placements[0].children, (std::vector<uint32_t>{2, 1, 3}));
-    EXPECT_TRUE(engine.placements[3].children.empty());
-    EXPECT_EQ(engine.placements[1].children, (std::vector<uint32_t>{2}));
-    EXPECT_TRUE(engine.placements[2].children.empty());
+    placeRegions(development);
+    EXPECT_EQ(development.placements[0].children, (std::vector<uint32_t>{2, 1, 3}));
+    EXPECT_TRUE(development.placements[3].children.empty());
+    EXPECT_EQ(development.placements[1].children, (std::vector<uint32_t>{2}));
+    EXPECT_TRUE(development.placements[2].children.empty());
     // region 2 hangs on region 1 (face 1) last
-    EXPECT_EQ(engine.placements[2].parentTurn, 3.141592653589793 / 3);
-    EXPECT_EQ(engine.placements[2].childTurn, 4 * 3.141592653589793 / 3);
-    EXPECT_EQ(engine.regions[3].tileX, -1);  // edge 0 from face 0 in an even row
+    EXPECT_EQ(development.placements[2].parentTurn, 3.141592653589793 / 3);
+    EXPECT_EQ(development.placements[2].childTurn, 4 * 3.141592653589793 / 3);
+    EXPECT_EQ(development.regions[3].tileX, -1);  // edge 0 from face 0 in an even row
 }
 
 TEST(TileStep, RowParityDecidesTheSign) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "tests/spread/development_check.h"
 #include "spread/region_outline.h"
 
@@ -33,16 +33,16 @@ void expectPoints(const std::vector<Point2d>& got, const std::vector<Point2d>& w
 
 // Face 0 cut by one stroke piece from node 1 to E = (0, 0.5) on edge 0 (node 6), with the
 // face's boundary pieces after it.
-CutEngine workedExampleEngine() {
-    CutEngine engine;
-    engine.facePieces.assign(4, {});
-    engine.facePieces[0] = {
+Development workedExampleDevelopment() {
+    Development development;
+    development.facePieces.assign(4, {});
+    development.facePieces[0] = {
         piece({{1, 0}, {0, 0.5}}, 1, 6, 0), piece({{0, 0}, {1, 0}}, 0, 1, 1),
         piece({{1, 0}, {0, 1}}, 1, 2, 1),   piece({{0, 1}, {0, 0.5}}, 2, 6, 1),
         piece({{0, 0.5}, {0, 0}}, 6, 0, 1),
     };
-    engine.regionLoops = {{0, {1, 4, 0}}, {0, {2, 3, 0}}};
-    return engine;
+    development.regionLoops = {{0, {1, 4, 0}}, {0, {2, 3, 0}}};
+    return development;
 }
 
 // ---- chaining --------------------------------------------------------------------------
@@ -101,23 +101,23 @@ TEST(LiesOnNetLine, AllThreeCrossProductsWithinTolerance) {
 // ---- outlines and linkage --------------------------------------------------------------
 
 TEST(BuildRegions, WorkedExampleOfFaceZero) {
-    CutEngine engine = workedExampleEngine();
+    Development development = workedExampleDevelopment();
     ConsoleCapture console;
-    EXPECT_EQ(engine.buildRegions(), 1);
-    ASSERT_EQ(engine.regions.size(), 2u);
-    const CutRegion& a = engine.regions[0];
+    EXPECT_EQ(buildRegions(development), 1);
+    ASSERT_EQ(development.regions.size(), 2u);
+    const CutRegion& a = development.regions[0];
     expectPoints(a.outline, {{0, 0.5}, {1, 0}, {0, 0}});
     ASSERT_EQ(a.triangles.size(), 1u);
     EXPECT_EQ(a.triangles[0], (IndexTriple{0, 1, 2}));
     EXPECT_EQ(a.edges, pairs({{0, 1}}));
     EXPECT_EQ(a.boundaryPieces, (std::vector<uint32_t>{1, 4}));
-    const CutRegion& b = engine.regions[1];
+    const CutRegion& b = development.regions[1];
     expectPoints(b.outline, {{0, 0.5}, {0, 1}, {1, 0}});
     ASSERT_EQ(b.triangles.size(), 1u);
     EXPECT_EQ(b.triangles[0], (IndexTriple{0, 1, 2}));
     EXPECT_EQ(b.edges, pairs({{2, 0}}));
     EXPECT_EQ(b.boundaryPieces, (std::vector<uint32_t>{2, 3}));
-    for (const CutRegion& r : engine.regions) {
+    for (const CutRegion& r : development.regions) {
         EXPECT_EQ(r.face, 0);
         EXPECT_EQ(r.neighbours, (std::vector<uint32_t>{0, 0}));
     }
@@ -126,15 +126,15 @@ TEST(BuildRegions, WorkedExampleOfFaceZero) {
 }
 
 TEST(BuildRegions, UncutFaceIsItsClockwiseTriangleWithoutEdges) {
-    CutEngine engine;
-    engine.facePieces.assign(4, {});
-    engine.facePieces[2] = {piece({{1, 1}, {1, 0}}, 3, 1, 1, 2), piece({{1, 0}, {2, 0}}, 1, 0, 1, 2),
+    Development development;
+    development.facePieces.assign(4, {});
+    development.facePieces[2] = {piece({{1, 1}, {1, 0}}, 3, 1, 1, 2), piece({{1, 0}, {2, 0}}, 1, 0, 1, 2),
                             piece({{2, 0}, {1, 1}}, 0, 3, 1, 2)};
-    engine.regionLoops = {{2, {0, 1, 2}}};
+    development.regionLoops = {{2, {0, 1, 2}}};
     ConsoleCapture console;
-    engine.buildRegions();
-    ASSERT_EQ(engine.regions.size(), 1u);
-    const CutRegion& r = engine.regions[0];
+    buildRegions(development);
+    ASSERT_EQ(development.regions.size(), 1u);
+    const CutRegion& r = development.regions[0];
     EXPECT_EQ(r.face, 2);
     expectPoints(r.outline, {{2, 0}, {1, 0}, {1, 1}});
     EXPECT_LT(twiceSignedArea(r.outline), 0);
@@ -149,28 +149,28 @@ TEST(BuildRegions, LinksThroughTwinsAndLeavesEmptyLoopsEmpty) {
     // Faces 0 and 1 uncut, sharing edge 4: piece 1 of face 0 (1 -> 2) is the twin of
     // piece 0 of face 1 (2 -> 1); the other twins lie in faces without regions. Face 0's
     // loop is there twice, so the later match overwrites the earlier one.
-    CutEngine engine;
-    engine.facePieces.assign(4, {});
-    engine.facePieces[0] = {piece({{0, 0}, {1, 0}}, 0, 1, 1), piece({{1, 0}, {0, 1}}, 1, 2, 1),
+    Development development;
+    development.facePieces.assign(4, {});
+    development.facePieces[0] = {piece({{0, 0}, {1, 0}}, 0, 1, 1), piece({{1, 0}, {0, 1}}, 1, 2, 1),
                             piece({{0, 1}, {0, 0}}, 2, 0, 1)};
-    engine.facePieces[1] = {piece({{0, 1}, {1, 0}}, 2, 1, 1, 1), piece({{1, 0}, {1, 1}}, 1, 3, 1, 1),
+    development.facePieces[1] = {piece({{0, 1}, {1, 0}}, 2, 1, 1, 1), piece({{1, 0}, {1, 1}}, 1, 3, 1, 1),
                             piece({{1, 1}, {0, 1}}, 3, 2, 1, 1)};
     const int32_t twins[2][3] = {{2 + 4 * 0, 1 + 4 * 0, 3 + 4 * 1}, {0 + 4 * 1, 2 + 4 * 1, 3 + 4 * 2}};
     for (int f = 0; f < 2; ++f) {
-        for (int k = 0; k < 3; ++k) engine.facePieces[f][k].twin = twins[f][k];
+        for (int k = 0; k < 3; ++k) development.facePieces[f][k].twin = twins[f][k];
     }
-    engine.regionLoops = {{3, {}}, {1, {0, 1, 2}}, {0, {0, 1, 2}}, {0, {0, 1, 2}}};
+    development.regionLoops = {{3, {}}, {1, {0, 1, 2}}, {0, {0, 1, 2}}, {0, {0, 1, 2}}};
     ConsoleCapture console;
-    engine.buildRegions();
-    ASSERT_EQ(engine.regions.size(), 4u);
-    EXPECT_EQ(engine.regions[0].face, 3);
-    EXPECT_TRUE(engine.regions[0].outline.empty());
-    EXPECT_TRUE(engine.regions[0].triangles.empty());
-    EXPECT_TRUE(engine.regions[0].edges.empty());
-    EXPECT_TRUE(engine.regions[0].neighbours.empty());
-    EXPECT_EQ(engine.regions[1].neighbours, (std::vector<uint32_t>{3, 0, 0}));
-    EXPECT_EQ(engine.regions[2].neighbours, (std::vector<uint32_t>{0, 1, 0}));
-    EXPECT_EQ(engine.regions[3].neighbours, (std::vector<uint32_t>{0, 1, 0}));
+    buildRegions(development);
+    ASSERT_EQ(development.regions.size(), 4u);
+    EXPECT_EQ(development.regions[0].face, 3);
+    EXPECT_TRUE(development.regions[0].outline.empty());
+    EXPECT_TRUE(development.regions[0].triangles.empty());
+    EXPECT_TRUE(development.regions[0].edges.empty());
+    EXPECT_TRUE(development.regions[0].neighbours.empty());
+    EXPECT_EQ(development.regions[1].neighbours, (std::vector<uint32_t>{3, 0, 0}));
+    EXPECT_EQ(development.regions[2].neighbours, (std::vector<uint32_t>{0, 1, 0}));
+    EXPECT_EQ(development.regions[3].neighbours, (std::vector<uint32_t>{0, 1, 0}));
     EXPECT_EQ(console.text(),
               "(1,1),(1,0),(0,1)\n(0,1),(1,0),(0,0)\n(0,1),(1,0),(0,0)\nlinkage\n0:\n"
               "1:(3),(0),(0)\n2:(0),(1),(0)\n3:(0),(1),(0)\n");

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <random>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "spread/region_search.h"
 #include "tests/common/console_capture.h"
 
@@ -185,10 +185,10 @@ TEST(RegionSearchProperty, RandomCutsGiveTheirRegions) {
     for (int n = 0; n < kCuts; ++n) {
         const FaceCut cut = randomCut(rng);
         std::vector<int32_t> pieceOfLink;
-        CutEngine engine;
-        engine.nodes.resize(cut.nextEdgePoint);
-        engine.facePieces.assign(4, {});
-        engine.facePieces[0] = pieceList(cut, rng, pieceOfLink);
+        Development development;
+        development.nodes.resize(cut.nextEdgePoint);
+        development.facePieces.assign(4, {});
+        development.facePieces[0] = pieceList(cut, rng, pieceOfLink);
 
         std::vector<std::vector<uint32_t>> expected;
         for (const Cycle& region : cut.regions) {
@@ -198,11 +198,11 @@ TEST(RegionSearchProperty, RandomCutsGiveTheirRegions) {
         std::string console;
         {
             ConsoleCapture capture;
-            engine.findFaceRegions(0);
+            findFaceRegions(development, 0);
             console = capture.text();
         }
         std::vector<std::vector<uint32_t>> found;
-        for (const RegionLoop& loop : engine.regionLoops) found.push_back(loop.pieces);
+        for (const RegionLoop& loop : development.regionLoops) found.push_back(loop.pieces);
 
         ASSERT_EQ(console, "") << "seed " << kSeed << ", cut " << n;
         ASSERT_EQ(sortedLoops(found), sortedLoops(expected)) << "seed " << kSeed << ", cut " << n;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "spread/region_search.h"
 #include "tests/common/console_capture.h"
 
@@ -39,12 +39,12 @@ std::vector<CutStroke> facePieceList(const std::vector<PieceEnds>& pieces) {
     return list;
 }
 
-CutEngine engineWithFace(int32_t face, const std::vector<PieceEnds>& pieces) {
-    CutEngine engine;
-    engine.nodes.resize(G + 1);
-    engine.facePieces.assign(4, {});
-    engine.facePieces[face] = facePieceList(pieces);
-    return engine;
+Development developmentWithFace(int32_t face, const std::vector<PieceEnds>& pieces) {
+    Development development;
+    development.nodes.resize(G + 1);
+    development.facePieces.assign(4, {});
+    development.facePieces[face] = facePieceList(pieces);
+    return development;
 }
 
 // A whole user cut in face 0: strokes 1-2 and 1-E-0 and 2-F-3, the corner-to-corner piece
@@ -54,18 +54,18 @@ const std::vector<PieceEnds> kFourLinksApart = {{1, 2, kStroke},   {1, E, kStrok
                                                 {F, E, kBoundary}, {E, 0, kBoundary}};
 
 void runCase(const RegionCase& c) {
-    CutEngine engine = engineWithFace(c.face, c.pieces);
+    Development development = developmentWithFace(c.face, c.pieces);
     std::string console;
     {
         ConsoleCapture capture;
-        EXPECT_EQ(engine.findFaceRegions(c.face), 1) << c.name;
+        EXPECT_EQ(findFaceRegions(development, c.face), 1) << c.name;
         console = capture.text();
     }
     EXPECT_EQ(console, c.console) << c.name;
-    ASSERT_EQ(engine.regionLoops.size(), c.loops.size()) << c.name;
+    ASSERT_EQ(development.regionLoops.size(), c.loops.size()) << c.name;
     for (size_t k = 0; k < c.loops.size(); ++k) {
-        EXPECT_EQ(engine.regionLoops[k].face, c.face) << c.name << ", loop " << k;
-        EXPECT_EQ(engine.regionLoops[k].pieces, c.loops[k]) << c.name << ", loop " << k;
+        EXPECT_EQ(development.regionLoops[k].face, c.face) << c.name << ", loop " << k;
+        EXPECT_EQ(development.regionLoops[k].pieces, c.loops[k]) << c.name << ", loop " << k;
     }
 }
 
@@ -134,16 +134,16 @@ TEST(RegionSearch, DividesFacesIntoRegionLoops) {
 
 TEST(RegionSearch, ErrorDropsOnlyItsPartAndLaterFacesGoOn) {
     // A stroke from corner 0 that ends inside the face cannot be stretched: face 0 is lost.
-    CutEngine engine = engineWithFace(
+    Development development = developmentWithFace(
         0, {{0, 4, kStroke}, {0, 1, kBoundary}, {1, 2, kBoundary}, {2, 0, kBoundary}});
-    engine.facePieces[1] = facePieceList({{2, 1, kBoundary}, {1, 3, kBoundary}, {3, 2, kBoundary}});
-    engine.regionLoops.push_back({3, {9}});
+    development.facePieces[1] = facePieceList({{2, 1, kBoundary}, {1, 3, kBoundary}, {3, 2, kBoundary}});
+    development.regionLoops.push_back({3, {9}});
     ConsoleCapture capture;
-    for (int32_t face = 0; face < 2; ++face) engine.findFaceRegions(face);
-    ASSERT_EQ(engine.regionLoops.size(), 2u);
-    EXPECT_EQ(engine.regionLoops[0].pieces, std::vector<uint32_t>({9}));
-    EXPECT_EQ(engine.regionLoops[1].face, 1);
-    EXPECT_EQ(engine.regionLoops[1].pieces, std::vector<uint32_t>({0, 1, 2}));
+    for (int32_t face = 0; face < 2; ++face) findFaceRegions(development, face);
+    ASSERT_EQ(development.regionLoops.size(), 2u);
+    EXPECT_EQ(development.regionLoops[0].pieces, std::vector<uint32_t>({9}));
+    EXPECT_EQ(development.regionLoops[1].face, 1);
+    EXPECT_EQ(development.regionLoops[1].pieces, std::vector<uint32_t>({0, 1, 2}));
 }
 
 TEST(RegionSearch, StretchListsBoundaryLinkThenFollowedLinksBackToStart) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "tests/common/console_capture.h"
 
 namespace {
@@ -69,7 +69,7 @@ void runCase(const SplitCase& c) {
     std::string console;
     {
         ConsoleCapture capture;
-        c.stroke.SplitByFace(facePieces, nodes);
+        SplitByFace(c.stroke, facePieces, nodes);
         console = capture.text();
     }
     EXPECT_EQ(console, c.console) << c.name;
