@@ -130,6 +130,17 @@ std::vector<Mat4> regularFlatFrames(const CutEngine& engine) {
     return sink.frames;
 }
 
+// Region 0's frame of the flat regular copy alone, as visitRegion sets it: every landed copy
+// needs it, so not the whole walk.
+Mat4 regularRootFrame(const CutEngine& engine) {
+    struct Root : MatrixReplay {
+        void region(int32_t) override { frame = top(); }
+        Mat4 frame = identity4();
+    } sink;
+    visitRegion(sink, engine, 0, 0.0, 0);
+    return sink.frame;
+}
+
 Point2d flatPoint(const Mat4& frame, Point2d p) {
     const Vec3d v = apply4(frame, p.x, p.y, 0.0);
     return {v.x, v.y};
@@ -282,7 +293,7 @@ void walkShapedCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEng
     // The lattice's steps and half-turn centres, taken to the shape's plane.
     latticePlace(mapped, m, i, j);
     sink.translate(a * shift.x, a * shift.y, a * shift.z);
-    const Mat4 flat = mul4(planeMatrix(toShape), regularFlatFrames(engine)[0]);
+    const Mat4 flat = mul4(planeMatrix(toShape), regularRootFrame(engine));
     const BaseFace base = baseFace(engine, flat);
     const Quatd target = quatMultiply(orientation, shapedTurn(engine, flat, base));
     sink.multMatrix(matrix3ToGl(quatToMatrix3(quatSlerp(Quatd{0.0, 0.0, 0.0, 1.0}, target, a))));
