@@ -260,11 +260,6 @@ CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a) {
     return CopyPhase::inFlight;
 }
 
-double landedShade(int32_t i, int32_t j) {
-    static const double shades[2][2] = {{1.0, 0.7}, {0.55, 0.85}};
-    return shades[i & 1][j & 1];
-}
-
 Slide slideTransform(int64_t animClock) {
     double s = 1.0 - std::exp(-0.01 * double(animClock));
     Slide slide;

@@ -3,7 +3,7 @@
 // behind it, and later fold back, driven by the animation clock alone.
 #include <cstdint>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "render/scene.h"
 #include "render/spread_lattice.h"
 
@@ -28,9 +28,6 @@ SpreadSchedule spreadSchedule(LatticeSize lattice, int64_t animClock);
 SpreadSchedule spreadSchedule(const int32_t tileRange[4], int64_t animClock);
 // Phase of copy n; for a copy in flight, its fold parameter goes to *a.
 CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a);
-// Grey level of a landed copy by the parity of its lattice indices.
-double landedShade(int32_t i, int32_t j);
-
 Slide slideTransform(int64_t animClock);
 void applySlide(const Slide& slide);
 

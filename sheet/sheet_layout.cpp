@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "engine/solid.h"
-#include "render/spread_anim.h"
 #include "spread/development.h"
 
 namespace {

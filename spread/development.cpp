@@ -149,6 +149,11 @@ uint64_t nextDevelopmentStamp() {
     return ++last;
 }
 
+double landedShade(int32_t i, int32_t j) {
+    static const double shades[2][2] = {{1.0, 0.7}, {0.55, 0.85}};
+    return shades[i & 1][j & 1];
+}
+
 int32_t packTwin(int32_t face, size_t index) { return face + 4 * static_cast<int32_t>(index); }
 
 PieceRef twinOf(const CutStroke& piece) { return {piece.twin % 4, piece.twin / 4}; }

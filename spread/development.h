@@ -78,6 +78,10 @@ bool isDeveloped(const CutEngine& engine);
 // keeping it in the engine, 0 (nothing changed) for an incomplete cut.
 int32_t buildDevelopment(CutEngine& engine);
 
+// Grey level of a landed copy (lattice column i, row j) by the parity of its indices, on the
+// screen and on the printed tiling alike.
+double landedShade(int32_t i, int32_t j);
+
 // A boundary piece's twin: the same stretch seen from the adjacent face, packed as
 // face + 4 * index into that face's piece list.
 struct PieceRef {

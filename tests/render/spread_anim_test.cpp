@@ -58,13 +58,6 @@ TEST(SpreadSchedule, AtMostTwoCopiesInFlight) {
     }
 }
 
-TEST(SpreadSchedule, ShadesByParity) {
-    EXPECT_EQ(landedShade(0, 0), 1.0);
-    EXPECT_EQ(landedShade(-1, 2), 0.55);
-    EXPECT_EQ(landedShade(1, -1), 0.85);
-    EXPECT_EQ(landedShade(0, -1), 0.7);
-}
-
 TEST(SpreadSchedule, SlideAfterFiftyMilliseconds) {
     Slide s = slideTransform(50);
     EXPECT_NEAR(s.shift.x, -0.59, 0.005);

@@ -35,14 +35,14 @@ void checkTwins(const Development& development, std::vector<std::string>& faults
                 }
             }
             if (matches != 1) faults.push_back(at + std::to_string(matches) + " twins");
-            const size_t twinFace = static_cast<size_t>(piece.twin % 4);
-            const size_t twinIndex = static_cast<size_t>(piece.twin / 4);
+            const size_t twinFace = static_cast<size_t>(twinOf(piece).face);
+            const size_t twinIndex = static_cast<size_t>(twinOf(piece).index);
             if (piece.twin < 0 || twinFace == f || twinIndex >= lists[twinFace].size()) {
                 faults.push_back(at + "twin out of range");
                 continue;
             }
             const CutStroke& twin = lists[twinFace][twinIndex];
-            if (twin.twin != static_cast<int32_t>(f + 4 * k)) faults.push_back(at + "twin not mutual");
+            if (twin.twin != packTwin(static_cast<int32_t>(f), k)) faults.push_back(at + "twin not mutual");
             if (twin.points.size() != 2 || piece.points.size() != 2 ||
                 !sameSurfacePoint(piece.points[0], twin.points[1]) ||
                 !sameSurfacePoint(piece.points[1], twin.points[0])) {
@@ -77,12 +77,12 @@ void checkLinkage(const Development& development, std::vector<std::string>& faul
     const std::vector<CutRegion>& regions = development.regions;
     for (size_t m = 0; m < regions.size(); ++m) {
         for (size_t d = 0; d < regions[m].boundaryPieces.size() && d < regions[m].neighbours.size(); ++d) {
-            const int32_t twin = development.facePieces[regions[m].face][regions[m].boundaryPieces[d]].twin;
+            const PieceRef twin = twinOf(development.facePieces[regions[m].face][regions[m].boundaryPieces[d]]);
             const uint32_t i = regions[m].neighbours[d];
             bool back = false;
-            if (i < regions.size() && regions[i].face == twin % 4) {
+            if (i < regions.size() && regions[i].face == twin.face) {
                 for (size_t j = 0; j < regions[i].boundaryPieces.size(); ++j) {
-                    back = back || (regions[i].boundaryPieces[j] == static_cast<uint32_t>(twin / 4) &&
+                    back = back || (regions[i].boundaryPieces[j] == static_cast<uint32_t>(twin.index) &&
                                     regions[i].neighbours[j] == m);
                 }
             }
@@ -172,7 +172,7 @@ void checkFlatLayout(const Development& development, std::vector<std::string>& f
             for (size_t d = 0; d < region.boundaryPieces.size() && d < region.neighbours.size(); ++d) {
                 if (region.neighbours[d] != c) continue;
                 const CutStroke& mine = development.facePieces[region.face][region.boundaryPieces[d]];
-                const CutStroke& twin = development.facePieces[mine.twin % 4][mine.twin / 4];
+                const CutStroke& twin = development.facePieces[twinOf(mine).face][twinOf(mine).index];
                 for (size_t k = 0; k < 2 && mine.points.size() == 2 && twin.points.size() == 2; ++k) {
                     const Point2d a = flatPoint(development.placements[r], frames[r], mine.points[k]);
                     const Point2d b = flatPoint(development.placements[c], frames[c], twin.points[1 - k]);

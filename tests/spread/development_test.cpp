@@ -98,4 +98,11 @@ TEST(FaceBoundaryTable, WalksEachFaceCounterClockwiseOverEveryEdgeTwice) {
     }
 }
 
+TEST(LandedShade, ByParity) {
+    EXPECT_EQ(landedShade(0, 0), 1.0);
+    EXPECT_EQ(landedShade(-1, 2), 0.55);
+    EXPECT_EQ(landedShade(1, -1), 0.85);
+    EXPECT_EQ(landedShade(0, -1), 0.7);
+}
+
 }  // namespace
