@@ -64,7 +64,7 @@ const PlacementTables& placementTables() {
 
 bool isOdd(int32_t v) { return (static_cast<uint32_t>(v) & 1u) != 0; }
 
-void printTileOffsets(const std::vector<CutRegion>& regions, int32_t tileRange[4]) {
+void printTileOffsets(const std::vector<CutRegion>& regions, const int32_t (&tileRange)[4]) {
     consoleOut() << "offset";
     endLine();
     for (size_t i = 0; i < regions.size(); ++i) {
@@ -72,10 +72,6 @@ void printTileOffsets(const std::vector<CutRegion>& regions, int32_t tileRange[4
         consoleOut() << i << ":";
         printIntPair(r.tileX, r.tileY);
         endLine();
-        tileRange[0] = std::min(tileRange[0], r.tileX);
-        tileRange[2] = std::max(tileRange[2], r.tileX);
-        tileRange[1] = std::min(tileRange[1], r.tileY);
-        tileRange[3] = std::max(tileRange[3], r.tileY);
     }
     consoleOut() << "region:";
     printIntBox(tileRange[0], tileRange[1], tileRange[2], tileRange[3]);
@@ -148,5 +144,16 @@ void hangRegions(std::vector<CutRegion>& regions, std::vector<RegionPlacement>& 
             child.tileY = offset.y;
         }
     }
+    tileRangeOf(regions, tileRange);
     printTileOffsets(regions, tileRange);
+}
+
+void tileRangeOf(const std::vector<CutRegion>& regions, int32_t (&range)[4]) {
+    for (int32_t& t : range) t = 0;
+    for (const CutRegion& r : regions) {
+        range[0] = std::min(range[0], r.tileX);
+        range[2] = std::max(range[2], r.tileX);
+        range[1] = std::min(range[1], r.tileY);
+        range[3] = std::max(range[3], r.tileY);
+    }
 }

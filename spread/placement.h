@@ -14,6 +14,10 @@ int32_t placeRegions(Development& development);
 void hangRegions(std::vector<CutRegion>& regions, std::vector<RegionPlacement>& placements,
                  int32_t (&tileRange)[4]);
 
+// The range of the regions' tile offsets, tile (0, 0) always included: minimum x, minimum y,
+// maximum x, maximum y.
+void tileRangeOf(const std::vector<CutRegion>& regions, int32_t (&range)[4]);
+
 struct TileOffset {
     int32_t x = 0;
     int32_t y = 0;

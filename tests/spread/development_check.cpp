@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "spread/placement.h"
 #include "triangulate/exact_orient.h"
 #include "spread/development.h"
 
@@ -108,13 +109,8 @@ void checkPlacementTree(const Development& development, std::vector<std::string>
     for (size_t r = 0; r < count; ++r) {
         if (reached[r] != 1) faults.push_back(where("region", r) + "reached " + std::to_string(reached[r]) + " times");
     }
-    int32_t range[4] = {0, 0, 0, 0};
-    for (const CutRegion& region : development.regions) {
-        range[0] = std::min(range[0], region.tileX);
-        range[1] = std::min(range[1], region.tileY);
-        range[2] = std::max(range[2], region.tileX);
-        range[3] = std::max(range[3], region.tileY);
-    }
+    int32_t range[4];
+    tileRangeOf(development.regions, range);
     for (int k = 0; k < 4; ++k) {
         if (range[k] != development.tileRange[k]) faults.push_back("tile range does not fit the offsets");
     }
