@@ -1,10 +1,10 @@
 #pragma once
-// Test helpers for the spreading pipeline: cuts drawn through the capture operations, and one
-// invariant checker for a finished development. Console capture and file reading come with it.
+// Test helpers for the spreading pipeline: cuts drawn through the capture operations; the
+// development checker comes with them from spread/. Console capture and file reading come with it.
 #include <string>
 #include <vector>
 
-#include "spread/development.h"
+#include "spread/development_check.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
 
@@ -33,16 +33,3 @@ std::string replayCalls(CutEngine& engine, const std::vector<EngineCall>& calls)
 
 // The calls as a brace list to paste into a test.
 std::string callsAsFixture(const std::vector<EngineCall>& calls);
-
-// Signed area of a triangle of outline points; negative for clockwise.
-double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t);
-
-// Everything a development of a complete cut must satisfy; returns the faults found, one
-// line each, empty when there is none. `console` is the pipeline's report.
-std::vector<std::string> checkDevelopment(const CutEngine& engine, const std::string& console);
-
-// A region's net point in its centred frame: on the unit triangle centred at the origin.
-Point2d centredPoint(const RegionPlacement& placement, Point2d net);
-
-// A region's net point in its parent's centred frame, with the hinge between them flat.
-Point2d inParentFrame(const RegionPlacement& child, Point2d net);
