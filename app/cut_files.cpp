@@ -102,13 +102,19 @@ void showArrivedCut(AppState& state, CutEngine& engine, CutEngine&& arrived) {
     if (engine.isCutComplete() && buildDevelopment(engine) != 0) state.animClock = 0;
 }
 
+namespace {
+// A cut that names a shape shows it; without one the shape shown stays.
+void showNamedShape(AppState& state, bool loaded, const double shape[3]) {
+    if (loaded && shape[0] > 0.0) showShape(state, shape);
+}
+}  // namespace
+
 bool showCutFile(AppState& state, CutEngine& engine, const std::string& path, unsigned nowMs) {
     CutEngine cut;
     std::string message;
-    // A file that names a shape shows it; without one the shape shown stays.
     double shape[3] = {0.0, 0.0, 0.0};
     const bool loaded = loadCutFile(path, cut, message, shape);
-    if (loaded && shape[0] > 0.0) showShape(state, shape);
+    showNamedShape(state, loaded, shape);
     return showLoaded(state, engine, loaded, std::move(cut), message, nowMs);
 }
 
@@ -116,7 +122,9 @@ bool showCutText(AppState& state, CutEngine& engine, const std::string& text, co
                  unsigned nowMs) {
     CutEngine cut;
     std::string problem;
-    const bool loaded = loadCutText(text, cut, problem);
+    double shape[3] = {0.0, 0.0, 0.0};
+    const bool loaded = loadCutText(text, cut, problem, shape);
+    showNamedShape(state, loaded, shape);
     return showLoaded(state, engine, loaded, std::move(cut), source + ": " + problem, nowMs);
 }
 

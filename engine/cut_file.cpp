@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -650,8 +651,9 @@ bool replaySteps(const std::vector<DrawStep>& steps, CutEngine& engine, std::str
 
 // The link form: the file's content as bytes, written in base64url (RFC 4648, section 5)
 // without padding. Bytes: the number of strokes, then for each its number of points and
-// the points, then the number of meetings and the meetings; numbers of things as LEB128
-// varints, coordinates as IEEE doubles, least significant byte first.
+// the points, then the number of meetings and the meetings, then, for a solid other than the
+// regular one, its three proportions; numbers of things as LEB128 varints, coordinates and
+// proportions as IEEE doubles, least significant byte first.
 const char* const kLinkAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 void putCount(std::string& bytes, size_t n) {
@@ -662,14 +664,17 @@ void putCount(std::string& bytes, size_t n) {
     } while (n);
 }
 
+void putNumber(std::string& bytes, double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int k = 0; k < 8; ++k) bytes.push_back(static_cast<char>((bits >> (8 * k)) & 0xff));
+}
+
 void putPoints(std::string& bytes, const StrokePoints& points) {
     putCount(bytes, points.size());
     for (const Point2d& p : points) {
-        for (const double v : {p.x, p.y}) {
-            uint64_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            for (int k = 0; k < 8; ++k) bytes.push_back(static_cast<char>((bits >> (8 * k)) & 0xff));
-        }
+        putNumber(bytes, p.x);
+        putNumber(bytes, p.y);
     }
 }
 
@@ -745,6 +750,18 @@ struct LinkReader {
         return list;
     }
 };
+
+// The three proportions at the end of a link, held to the same rules as a file's "shape".
+bool readLinkShape(LinkReader& reader, double shape[3]) {
+    std::string text;
+    for (int k = 0; k < 3; ++k) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", reader.number());
+        text += (k ? ":" : "") + std::string(number);
+    }
+    std::string why;
+    return !reader.failed && parseShape(text, shape, why);
+}
 }  // namespace
 
 CutContent cutContent(const CutEngine& engine) {
@@ -757,13 +774,20 @@ CutContent cutContent(const CutEngine& engine) {
 
 std::string cutFileText(const CutEngine& engine) { return contentText(cutContent(engine)); }
 
-std::string cutLinkText(const CutEngine& engine) {
+std::string cutLinkText(const CutEngine& engine, const double shape[3]) {
     const CutContent content = cutContent(engine);
     std::string bytes;
     putCount(bytes, content.strokes.size());
     for (const StrokePoints& stroke : content.strokes) putPoints(bytes, stroke);
     putPoints(bytes, content.meetings);
+    if (!(shape[0] == shape[1] && shape[1] == shape[2]))
+        for (int k = 0; k < 3; ++k) putNumber(bytes, shape[k]);
     return base64Url(bytes);
+}
+
+std::string cutLinkText(const CutEngine& engine) {
+    const double regular[3] = {1.0, 1.0, 1.0};
+    return cutLinkText(engine, regular);
 }
 
 bool cutTextOfLink(const std::string& link, std::string& text, std::string& problem) {
@@ -782,6 +806,11 @@ bool cutTextOfLink(const std::string& link, std::string& text, std::string& prob
     }
     content.meetings = reader.points(kMaxMeetings);
     content.hasMeetings = !content.meetings.empty();
+    content.hasShape = !reader.failed && reader.at < bytes.size();
+    if (content.hasShape && !readLinkShape(reader, content.shape)) {
+        problem = "the link's shape is not three positive numbers within 1:8 of each other";
+        return false;
+    }
     if (reader.failed || reader.at != bytes.size() || total > kCutFileMaxPoints) {
         problem = "the link is cut short or garbled";
         return false;

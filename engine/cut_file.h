@@ -38,8 +38,10 @@ CutContent cutContent(const CutEngine& engine);
 // Version 2 for a cut with branch nodes, else version 1.
 std::string cutFileText(const CutEngine& engine);
 
-// The same content as the part of a link after "#cut=": base64url characters only.
+// The same content as the part of a link after "#cut=": base64url characters only; with
+// `shape`, the solid's proportions too (left out for the regular solid).
 std::string cutLinkText(const CutEngine& engine);
+std::string cutLinkText(const CutEngine& engine, const double shape[3]);
 
 // The cut file's text for what a link carries. False, with `problem`, for a link that is
 // garbled, cut short or beyond a file's bounds.

@@ -78,13 +78,13 @@ EMSCRIPTEN_KEEPALIVE const char* pageButtonBoxes() {
 
 // The finished strokes as the s key saves them.
 EMSCRIPTEN_KEEPALIVE const char* pageCutText() {
-    answer() = cutFileText(cutEngine);
+    answer() = cutFileText(cutEngine, appState.solid.proportions);
     return answer().c_str();
 }
 
 // The finished strokes as the part of a link that carries them; "" for no stroke.
 EMSCRIPTEN_KEEPALIVE const char* pageCutLink() {
-    answer() = cutEngine.strokes.empty() ? std::string() : cutLinkText(cutEngine);
+    answer() = cutEngine.strokes.empty() ? std::string() : cutLinkText(cutEngine, appState.solid.proportions);
     return answer().c_str();
 }
 

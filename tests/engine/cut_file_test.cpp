@@ -227,6 +227,24 @@ TEST(CutFile, BadTextIsRefusedAndChangesNothing) {
     }
 }
 
+// A link carries the shape as a file does: the same text comes back, and a shape outside the
+// readable range is refused.
+TEST(CutFile, LinksCarryTheShape) {
+    CutEngine engine;
+    for (const Point2d p : {Point2d{0.0, 0.0}, Point2d{0.5, 0.25}, Point2d{0.9375, 0.03125}}) engine.addStrokePoint(p);
+    ASSERT_EQ(engine.finishStroke(), 1);
+    const double regular[3] = {1, 1, 1}, tall[3] = {1, 1, 2.2}, flat[3] = {1.4, 1, 0.3}, beyond[3] = {1, 1, 9};
+    EXPECT_EQ(cutLinkText(engine, regular), cutLinkText(engine));
+    std::string text;
+    std::string problem;
+    for (const double* shape : {tall, flat}) {
+        ASSERT_TRUE(cutTextOfLink(cutLinkText(engine, shape), text, problem)) << problem;
+        EXPECT_EQ(text, cutFileText(engine, shape));
+    }
+    EXPECT_FALSE(cutTextOfLink(cutLinkText(engine, beyond), text, problem));
+    EXPECT_NE(problem.find("shape"), std::string::npos) << problem;
+}
+
 TEST(CutFile, LinksGarbledOrCutShortAreRefused) {
     CutEngine engine;
     for (const Point2d p : {Point2d{0.0, 0.0}, Point2d{0.5, 0.25}, Point2d{0.9375, 0.03125}}) engine.addStrokePoint(p);
