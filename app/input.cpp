@@ -10,13 +10,14 @@
 #include "app/shape_controls.h"
 #include "app/status_line.h"
 #include "app/undo.h"
+#include "engine/solid.h"
 #include "render/camera.h"
 #include "spread/development.h"
 
 namespace {
 
 // One arrow key press turns the solid by this angle (15 degrees).
-constexpr double kArrowTurn = 3.141592653589793 / 12.0;
+constexpr double kArrowTurn = kPi / 12.0;
 
 void placeVertices(AppState& state) {
     for (int i = 0; i < 4; ++i)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/solid.h"
 #include "render/piece.h"
 
 using Mat4 = std::array<double, 16>;  // column-major, like OpenGL
@@ -39,7 +40,7 @@ public:
         x /= len;
         y /= len;
         z /= len;
-        double a = degrees * 3.141592653589793 / 180.0, c = std::cos(a), s = std::sin(a);
+        double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
         Mat4 r = {x * x * (1 - c) + c,     y * x * (1 - c) + z * s, x * z * (1 - c) - y * s, 0,
                   x * y * (1 - c) - z * s, y * y * (1 - c) + c,     y * z * (1 - c) + x * s, 0,
                   x * z * (1 - c) + y * s, y * z * (1 - c) - x * s, z * z * (1 - c) + c,     0,

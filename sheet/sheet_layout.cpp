@@ -248,7 +248,7 @@ int bestTurnDegrees(const std::vector<Point2d>& points, const Room& room, double
     double bestFit = fitIn(room, turnedBounds(points, 0.0), edgeMm);
     if (bestFit >= 1.0) return 0;
     for (int degrees = 1; degrees < 180; ++degrees) {
-        const double fit = fitIn(room, turnedBounds(points, degrees * M_PI / 180.0), edgeMm);
+        const double fit = fitIn(room, turnedBounds(points, degrees * kPi / 180.0), edgeMm);
         if (fit > bestFit * 1.001) {
             best = degrees;
             bestFit = fit;
@@ -739,7 +739,7 @@ NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const 
                     tabMm};
     const std::vector<Point2d> points = flatPoints(engine, piece);
     const int turn = bestTurnDegrees(points, room, asked);
-    const Rect flat = turnedBounds(points, turn * M_PI / 180.0);
+    const Rect flat = turnedBounds(points, turn * kPi / 180.0);
     layout.turnDegrees = turn;
     layout.fit = std::min(1.0, fitIn(room, flat, asked));
     layout.edgeMm = asked * layout.fit;
@@ -747,7 +747,7 @@ NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const 
     // Centred in the room; y turned downwards for the page.
     const double left = room.x0 + (room.width - (flat.x1 - flat.x0) * e) / 2;
     const double top = room.y0 + (room.height - (flat.y1 - flat.y0) * e) / 2;
-    layout.flatToPage = product(product(rotation(turn * M_PI / 180.0), scaling(e, -e)),
+    layout.flatToPage = product(product(rotation(turn * kPi / 180.0), scaling(e, -e)),
                                 translation(left - flat.x0 * e, top + flat.y1 * e));
 
     const PagePiece onPage = pagePiece(engine, piece, layout.flatToPage);
@@ -778,7 +778,7 @@ namespace {
 Affine latticePlace(int32_t i, int32_t j) {
     const int32_t even = j - (j & 1);
     Affine place = translation(2 * i + 0.5 * even, kSqrt3 / 2 * even);
-    if (j & 1) place = product(product(rotation(M_PI), translation(1.0, -kSqrt3 / 3)), place);
+    if (j & 1) place = product(product(rotation(kPi), translation(1.0, -kSqrt3 / 3)), place);
     return place;
 }
 
