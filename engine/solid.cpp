@@ -25,10 +25,19 @@ Solid solidOfBox(double a, double b, double c) {
     return s;
 }
 
+// The regular turn written as the fold has always computed it: a compiler may fold this constant
+// expression where it calls the library for the general one, and the two may differ in the last
+// bit (the page's library does).
+Solid regularOfBox() {
+    Solid s = solidOfBox(1.0, 1.0, 1.0);
+    for (double& turn : s.hingeTurns) turn = kPi - 2.0 * std::asin(1.0 / std::sqrt(3.0));
+    return s;
+}
+
 }  // namespace
 
 const Solid& regularSolid() {
-    static const Solid solid = solidOfBox(1.0, 1.0, 1.0);
+    static const Solid solid = regularOfBox();
     return solid;
 }
 
