@@ -90,7 +90,7 @@ void drawMarkers(const FrameScene& state, const CutEngine& engine) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBegin(GL_POINTS);
     glColor3d(1.0, 0.75, 0.0);
-    for (int32_t b = 0; b < branches && b < 2; ++b) drawDot(state, engine.branchPoints[b]);
+    for (int32_t b = 0; b < branches && b < kMaxBranches; ++b) drawDot(state, engine.branchPoints[b]);
     glColor3d(1.0, 0.2, 0.2);
     if (pending) drawDot(state, engine.currentStroke.lastPoint());
     glEnd();

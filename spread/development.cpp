@@ -20,7 +20,7 @@ namespace {
 
 using EdgePointLists = std::vector<std::vector<int32_t>>;
 
-std::vector<CutNode> fixedNodes(const Point2d branchPoints[2]) {
+std::vector<CutNode> fixedNodes(const Point2d branchPoints[kMaxBranches]) {
     return {{{0, 0}, -1}, {{1, 0}, -1}, {{0, 1}, -1}, {{1, 1}, -1},
             {branchPoints[0], -1}, {branchPoints[1], -1}};
 }
