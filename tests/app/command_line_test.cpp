@@ -102,7 +102,10 @@ TEST(CommandLine, WithoutADisplayOneLineSaysSoAndNothingElseHappens) {
 
 TEST(CommandLine, ADisplayWithoutOpenGlIsToldInOneLine) {
     ScratchFolder folder("quorlin-no-glx");
-    const Outcome o = runQuorlin(folder, "xvfb-run -a -s '-screen 0 640x480x24 -extension GLX'", "");
+    // The server's key in our own folder: xvfb-run then has no temporary folder of its own to
+    // remove, a step that has failed on a loaded machine and turned the status into its own.
+    const Outcome o = runQuorlin(
+        folder, "xvfb-run -a -f " + folder.file("xauth") + " -s '-screen 0 640x480x24 -extension GLX'", "");
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err.rfind("Quorlin needs OpenGL, and the display :", 0), 0u) << o.err;
     EXPECT_EQ(lineCount(o.err), 1) << o.err;
