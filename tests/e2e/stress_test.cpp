@@ -225,8 +225,12 @@ TEST_F(Stress, RandomInputLeavesTheProgramAnswering) {
     std::printf("%d random actions; the console shows %d developments and %d error lines\n", actions,
                 static_cast<int>(std::count(lines.begin(), lines.end(), "offset")), static_cast<int>(errors));
 
-    // Back to a known state: the first size, no cut, the start view (a left drag that began off
-    // the solid turned it without the test following).
+    // Back to a known state: no button held (a stroke attempt may end without its release, and
+    // X drops a press of a button already down, so the last stroke would begin where that one
+    // did), the first size, no cut, the start view (a left drag that began off the solid turned
+    // it without the test following).
+    releaseButton(run, PointerButton::left);
+    releaseButton(run, PointerButton::right);
     ASSERT_TRUE(resizeWindow(run, 640, 480));
     typeKey(run, "Escape");
     typeKey(run, "r");
