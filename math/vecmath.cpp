@@ -1,6 +1,7 @@
 #include "math/vecmath.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,20 @@ double twiceSignedArea(const std::vector<Point2d>& polygon) {
 Matrix2d Matrix2d::multiply(const Matrix2d& o) const {
     return {m00 * o.m00 + m01 * o.m10, m00 * o.m01 + m01 * o.m11, m10 * o.m00 + m11 * o.m10,
             m10 * o.m01 + m11 * o.m11};
+}
+
+Matrix2d Matrix2d::inverse() const {
+    const double det = m00 * m11 - m01 * m10;
+    return {m11 / det, -m01 / det, -m10 / det, m00 / det};
+}
+
+double distanceToSegment(Point2d p, Point2d a, Point2d b) {
+    if (b.x < a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
 Vec3d normalize(Vec3d v) {

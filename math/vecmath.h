@@ -40,6 +40,7 @@ struct Matrix2d {
     double m11 = 1.0;
 
     Matrix2d multiply(const Matrix2d& other) const;
+    Matrix2d inverse() const;
 };
 
 struct RayHit {
@@ -69,6 +70,9 @@ inline double twiceSignedArea(Point2d a, Point2d b, Point2d c) {
 }
 // Twice the signed area of a closed polygon (the shoelace sum): negative for clockwise.
 double twiceSignedArea(const std::vector<Point2d>& polygon);
+// Distance from p to the segment ab, the same whichever way round the segment is given (so a
+// stretch walked backwards keeps the same points when simplified).
+double distanceToSegment(Point2d p, Point2d a, Point2d b);
 
 Vec3d normalize(Vec3d v);
 Quatd quatMultiply(const Quatd& a, const Quatd& b);

@@ -24,7 +24,7 @@ uint32_t pacedStep(Pace& pace, uint32_t dt) {
 int64_t holdAtLanding(int64_t previousClock, int64_t clock, int32_t copies) {
     if (clock <= previousClock || copies <= 0) return clock;
     // L is 0, every copy landed, at clock = (1/2 + k) * period.
-    const double period = kPi * copies / 0.002;
+    const double period = kPi * copies / kScheduleRate;
     const double first = 0.5 * period;
     auto landing = [&](double k) { return std::ceil(first + k * period); };
     double k = std::max(0.0, std::floor((double(previousClock) - first) / period));

@@ -14,17 +14,6 @@ namespace {
 
 bool pointBefore(Point2d a, Point2d b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
-// The same value whichever way round the segment is given, so that a stretch walked backwards
-// (by the region on its other side) keeps the same points.
-double distanceToSegment(Point2d p, Point2d a, Point2d b) {
-    if (pointBefore(b, a)) std::swap(a, b);
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
 // Marks the points between first and last (positions counted on, modulo n) that a
 // Douglas-Peucker pass keeps.
 void keepStretch(const std::vector<Point2d>& outline, size_t first, size_t last, double tolerance,

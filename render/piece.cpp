@@ -10,7 +10,6 @@
 namespace {
 
 constexpr double latticeUnit = kLatticeUnit;
-constexpr double kLatticeDepth = -3.0;
 
 // Odd rows hold copies turned by a half-turn, which they spin through while flying.
 void latticePlace(PieceSink& sink, double m, int32_t i, int32_t j) {
@@ -66,13 +65,8 @@ Solid& shownSolid() {
 
 bool shaped() { return !isRegular(shownSolid()); }
 
-// The regular solid's inradius: how far the landed plane lies above the lattice plane.
-const double kLandedLift = std::sqrt(1.0 / 3.0);
-
-Matrix2d inverse(const Matrix2d& m) {
-    const double det = m.m00 * m.m11 - m.m01 * m.m10;
-    return {m.m11 / det, -m.m01 / det, -m.m10 / det, m.m00 / det};
-}
+// The solid's edge in the units of the regular flat copy, whose edges are 1.
+double regularEdge() { return edgeLength(regularSolid(), 0, 1); }
 
 Point2d times(const Matrix2d& m, Point2d p) { return {m.m00 * p.x + m.m01 * p.y, m.m10 * p.x + m.m11 * p.y}; }
 
@@ -81,7 +75,7 @@ Point2d times(const Matrix2d& m, Point2d p) { return {m.m00 * p.x + m.m01 * p.y,
 // by its own flat map. A linear image of a tiling tiles, so the landed copies stay a tiling.
 Matrix2d toShapeFrame(const CutEngine& engine) {
     const Matrix2d& regular = currentDevelopment(engine).placements.empty() ? regularSolid().flatMap : currentDevelopment(engine).placements[0].matrix;
-    return shownSolid().flatMap.multiply(inverse(regular));
+    return shownSolid().flatMap.multiply(regular.inverse());
 }
 
 Mat4 planeMatrix(const Matrix2d& m) {
@@ -193,7 +187,7 @@ void walkShapedTree(PieceSink& sink, const CutEngine& engine, double a) {
     const size_t count = currentDevelopment(engine).regions.size();
     const std::vector<Mat4> regular = regularFlatFrames(engine);
     const Mat4 toShape = planeMatrix(toShapeFrame(engine));
-    const Mat4 fromShape = planeMatrix(inverse(toShapeFrame(engine)));
+    const Mat4 fromShape = planeMatrix(toShapeFrame(engine).inverse());
     std::vector<Mat4> flat(count), folded(count, identity4());
     std::vector<int32_t> depth(count, 0);
     for (size_t r = 0; r < count; ++r) flat[r] = mul4(toShape, regular[r]);
@@ -243,7 +237,7 @@ BaseFace baseFace(const CutEngine& engine, const Mat4& flat) {
 Quatd shapedTurn(const CutEngine& engine, const Mat4& flat, const BaseFace& base) {
     const Solid& solid = shownSolid();
     const int32_t face = !isDeveloped(engine) ? 0 : currentDevelopment(engine).regions[0].face;
-    const double unit = edgeLength(regularSolid(), 0, 1);
+    const double unit = regularEdge();
     Vec3d w[3], s[3];
     for (int c = 0; c < 3; ++c) {
         const Point2d p = flatPoint(flat, faceNetCorner(face, c));
@@ -300,8 +294,7 @@ void walkShapedCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEng
     const double sc = (shrink - 1.0) * a + 1.0;
     sink.scale(sc, sc, sc);
     sink.translate(0.0, 0.0, kLandedLift + a * (base.distance - kLandedLift));
-    const double unit = edgeLength(regularSolid(), 0, 1);
-    const double k = latticeUnit + (unit - latticeUnit) * a;
+    const double k = latticeUnit + (regularEdge() - latticeUnit) * a;
     sink.scale(k, k, -k);
     sink.translate(-a * base.circumcentre.x, -a * base.circumcentre.y, 0.0);
     sink.multMatrix(matrix2ToGl(toShape));
@@ -355,8 +348,8 @@ void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& e
     orientTowardsSolid(sink, orientation, a);
     const double sc = (shrink - 1.0) * a + 1.0;
     sink.scale(sc, sc, sc);
-    sink.translate(0.0, 0.0, std::sqrt(1.0 / 3.0));
-    const double k = latticeUnit + (2.0 * std::sqrt(2.0) - latticeUnit) * a;
+    sink.translate(0.0, 0.0, kLandedLift);
+    const double k = latticeUnit + (regularEdge() - latticeUnit) * a;
     sink.scale(k, k, -k);
 }
 

@@ -3,6 +3,7 @@
 // displayed solid (a -> 1). The walk is written against a sink so that tests can replay the
 // exact transforms without a display.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/cut_engine.h"
@@ -65,8 +66,13 @@ void setSpreadMoving(bool moving);
 PiecePreparation piecePreparation();
 
 constexpr double kLatticeUnit = 0.4;
+// Depth of the lattice plane, which the flat copies fly to.
+constexpr double kLatticeDepth = -3.0;
+// The regular solid's inradius: how far the landed copies lie above the lattice plane, as a
+// copy folded onto the solid has its face that far from the centre.
+inline const double kLandedLift = std::sqrt(1.0 / 3.0);
 // Depth of the plane the landed copies lie in: the lattice plane plus the lift.
-constexpr double kLandedPlaneZ = -2.4226497308103743;
+inline const double kLandedPlaneZ = kLatticeDepth + kLandedLift;
 
 // Reads the camera and window from OpenGL and sets how much the landed copies' outlines may
 // be simplified.

@@ -16,10 +16,10 @@ namespace {
 // of a pixel sideways anywhere in a full-screen window.
 constexpr double kThickLineLift = 0.005;
 
-void inFlightPair(double level, int32_t& g, double& h) {
-    double whole = std::trunc(level);
-    g = static_cast<int32_t>(whole) - 1;
-    h = std::pow(level - whole, 0.7);
+void inFlightPair(double pairsOut, int32_t& pair, double& fold) {
+    double whole = std::trunc(pairsOut);
+    pair = static_cast<int32_t>(whole) - 1;
+    fold = std::pow(pairsOut - whole, 0.7);
 }
 
 // The colour and states of the landed copies' cut lines; the last copy leaves them behind.
@@ -239,10 +239,10 @@ SpreadSchedule spreadSchedule(LatticeSize lattice, int64_t animClock) {
     s.nx = lattice.nx;
     s.ny = lattice.ny;
     s.count = (2 * s.nx + 1) * 2 * s.ny;
-    double c = std::cos(double(animClock) * 0.002 / (2 * s.nx + 1) / (2 * s.ny));
-    s.level = c * c * (s.count * 0.5 + 1.0);
-    inFlightPair(s.level + 0.5, s.g[0], s.h[0]);
-    inFlightPair(s.level, s.g[1], s.h[1]);
+    double c = std::cos(double(animClock) * kScheduleRate / (2 * s.nx + 1) / (2 * s.ny));
+    s.pairsOut = c * c * (s.count * 0.5 + 1.0);
+    inFlightPair(s.pairsOut + 0.5, s.pairInFlight[0], s.foldInFlight[0]);
+    inFlightPair(s.pairsOut, s.pairInFlight[1], s.foldInFlight[1]);
     return s;
 }
 
@@ -253,10 +253,10 @@ SpreadSchedule spreadSchedule(const int32_t tileRange[4], int64_t animClock) {
 CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a) {
     int32_t parity = n & 1;
     int32_t pair = n / 2;
-    int32_t g = schedule.g[parity];
-    if (g > pair) return CopyPhase::hidden;
-    if (g < pair) return CopyPhase::landed;
-    if (a) *a = schedule.h[parity];
+    int32_t flying = schedule.pairInFlight[parity];
+    if (flying > pair) return CopyPhase::hidden;
+    if (flying < pair) return CopyPhase::landed;
+    if (a) *a = schedule.foldInFlight[parity];
     return CopyPhase::inFlight;
 }
 

@@ -7,13 +7,19 @@
 #include "render/scene.h"
 #include "render/spread_lattice.h"
 
+// The schedule's phase advances this many radians per millisecond of the animation clock,
+// shared out over the copies: every copy has landed at (1/2 + k) * pi * N / rate.
+constexpr double kScheduleRate = 0.002;
+
 struct SpreadSchedule {
     int32_t nx = 2;      // columns i = -nx .. nx
     int32_t ny = 3;      // rows j = 1 - ny .. ny
     int32_t count = 30;  // N copies
-    double level = 0.0;  // L
-    int32_t g[2] = {0, 0};       // the pair in flight, for even and odd copies
-    double h[2] = {0.0, 0.0};    // their fold parameters
+    // L: pairs of copies not yet landed, the one in flight counted in part; N / 2 + 1 when
+    // every copy is on the solid, 0 when every copy has landed.
+    double pairsOut = 0.0;
+    int32_t pairInFlight[2] = {0, 0};     // g: the pair in flight, for even and odd copies
+    double foldInFlight[2] = {0.0, 0.0};  // h: their fold parameters
 };
 
 enum class CopyPhase { hidden, inFlight, landed };

@@ -81,11 +81,6 @@ bool overlaps(const Point2d p[3], const PlaneBox& box) {
     return true;
 }
 
-Matrix2d inverse(const Matrix2d& m) {
-    const double det = m.m00 * m.m11 - m.m01 * m.m10;
-    return {m.m11 / det, -m.m01 / det, -m.m10 / det, m.m00 / det};
-}
-
 // The largest factor by which m lengthens a vector (its largest singular value).
 double largestStretch(const Matrix2d& m) {
     const double p = m.m00 * m.m00 + m.m10 * m.m10, q = m.m01 * m.m01 + m.m11 * m.m11;
@@ -128,16 +123,17 @@ LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, L
             const Vec3d v = apply4(unit, q.x, q.y, 0.0);
             reach = std::max(reach, std::hypot(v.x - unit[12], v.y - unit[13]));
         }
-    // Rows are 0.4 * sqrt(3) / 2 apart, columns 0.8; a copy of row j is shifted by 0.2 * j.
+    // Rows are a lattice unit times sqrt(3) / 2 apart, columns two units; a copy of row j is
+    // shifted by half a unit times j.
     const double rowHeight = kLatticeUnit * regularSolid().flatMap.m11;
     // Another shape's copies are a linear image of these: distances shrink by at most `stretch`.
-    const double stretch = largestStretch(inverse(shapeFrameMap(engine)));
+    const double stretch = largestStretch(shapeFrameMap(engine).inverse());
     const int32_t rows = static_cast<int32_t>(std::ceil(stretch * (reach + std::max(-middle.minY, middle.maxY)) / rowHeight)) + 2;
     LatticeSize size = least;
     for (int32_t j = -rows; j <= rows; ++j) {
-        const double rowShift = 0.2 * j;
+        const double rowShift = 0.5 * kLatticeUnit * j;
         const int32_t columns = static_cast<int32_t>(
-            std::ceil((stretch * (reach + std::max(-middle.minX, middle.maxX)) + std::fabs(rowShift)) / 0.8)) + 2;
+            std::ceil((stretch * (reach + std::max(-middle.minX, middle.maxX)) + std::fabs(rowShift)) / (2.0 * kLatticeUnit))) + 2;
         for (int32_t i = -columns; i <= columns; ++i) {
             if (std::abs(i) <= size.nx && j >= 1 - size.ny && j <= size.ny) continue;
             const Mat4 frame = landedFrame(orientation, engine, i, j);

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "engine/cut_engine.h"
+#include "engine/solid.h"
+#include "render/piece.h"
 
 struct LatticeSize {
     int32_t nx = 2;  // columns i = -nx .. nx
@@ -20,7 +22,8 @@ struct PlaneBox {
 // The middle of the window, where the landed copies always show the plane covered: one copy's
 // cell of the lattice (a column wide, two rows high) around the point the eye looks at. The
 // smallest lattice covers it with copies to spare for a piece that is one net strip.
-constexpr PlaneBox kSpreadMiddle = {-0.4, -0.3464101615137755, 0.4, 0.3464101615137755};
+inline const PlaneBox kSpreadMiddle = {-kLatticeUnit, -kLatticeUnit * regularSolid().flatMap.m11, kLatticeUnit,
+                                       kLatticeUnit * regularSolid().flatMap.m11};
 
 // The lattice the tile range gives: its width and height, at least 2 and 3.
 LatticeSize tileLattice(const int32_t tileRange[4]);

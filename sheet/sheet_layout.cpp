@@ -56,9 +56,7 @@ Affine shapeMap(const CutEngine& engine, const SheetOptions& options) {
     const double longest = std::max({edgeLength(solid, 0, 1), edgeLength(solid, 0, 2), edgeLength(solid, 1, 2)}) /
                            edgeLength(regularSolid(), 0, 1);
     const Matrix2d regular = currentDevelopment(engine).placements.empty() ? regularSolid().flatMap : currentDevelopment(engine).placements[0].matrix;
-    const double det = regular.m00 * regular.m11 - regular.m01 * regular.m10;
-    const Matrix2d back{regular.m11 / det, -regular.m01 / det, -regular.m10 / det, regular.m00 / det};
-    const Matrix2d m = solid.flatMap.multiply(back);
+    const Matrix2d m = solid.flatMap.multiply(regular.inverse());
     return {m.m00 / longest, m.m10 / longest, m.m01 / longest, m.m11 / longest, 0.0, 0.0};
 }
 
@@ -123,16 +121,6 @@ double pathLength(const Polyline& p) {
     double length = 0.0;
     for (size_t i = 1; i < p.size(); ++i) length += distance(p[i - 1], p[i]);
     return length;
-}
-
-double signedArea(const Polyline& p) {
-    double twice = 0.0;  // by trapezoids under each edge
-    Point2d prev = p.back();
-    for (const Point2d& q : p) {
-        twice += (prev.x - q.x) * (prev.y + q.y);
-        prev = q;
-    }
-    return twice / 2;
 }
 
 Rect boundsOf(const Polyline& p) {
@@ -273,7 +261,7 @@ PagePiece pagePiece(const CutEngine& engine, const FlatPiece& piece, const Affin
         const Affine m = product(piece.netToFlat[r], flatToPage);
         const CutRegion& region = currentDevelopment(engine).regions[r];
         for (const Point2d& p : region.outline) page.outlines[r].push_back(applied(m, p));
-        page.sense[r] = signedArea(page.outlines[r]) > 0 ? 1.0 : -1.0;
+        page.sense[r] = twiceSignedArea(page.outlines[r]) > 0 ? 1.0 : -1.0;
         for (const IndexTriple& t : region.triangles)
             page.triangles.push_back(
                 shapeOf({page.outlines[r][t.a], page.outlines[r][t.b], page.outlines[r][t.c]}));
@@ -510,12 +498,6 @@ bool onPiece(Point2d p, const PagePiece& page) {
         if (p.x >= t.box.x0 && p.x <= t.box.x1 && p.y >= t.box.y0 && p.y <= t.box.y1 && inside(p, t.points))
             return true;
     return false;
-}
-
-double distanceToSegment(Point2d p, Point2d a, Point2d b) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-    return distance(p, {a.x + t * dx, a.y + t * dy});
 }
 
 // A label's square wholly on the piece, and off the fold lines.

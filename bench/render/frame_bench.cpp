@@ -102,7 +102,7 @@ void count(benchmark::State& bench, const CutEngine& engine) {
 
 // The clock at which every copy has landed.
 int32_t landedClock(const CutEngine& engine) {
-    return static_cast<int32_t>(std::lround(3.141592653589793 / 2 * copiesOf(engine) / 0.002));
+    return static_cast<int32_t>(std::lround(kPi / 2 * copiesOf(engine) / kScheduleRate));
 }
 
 void BM_SolidOnly(benchmark::State& bench) {

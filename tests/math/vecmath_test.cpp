@@ -125,3 +125,29 @@ TEST(Vecmath, RayParallelToTriangleMisses) {
 }
 
 }  // namespace
+
+TEST(Matrix2d, InverseUndoesTheMatrix) {
+    const Matrix2d m{2.0, 1.0, -3.0, 0.5};
+    const Matrix2d p = m.multiply(m.inverse());
+    EXPECT_NEAR(p.m00, 1.0, 1e-15);
+    EXPECT_NEAR(p.m01, 0.0, 1e-15);
+    EXPECT_NEAR(p.m10, 0.0, 1e-15);
+    EXPECT_NEAR(p.m11, 1.0, 1e-15);
+}
+
+TEST(DistanceToSegment, NearestOfEndsAndInterior) {
+    struct Case {
+        Point2d p, a, b;
+        double distance;
+    };
+    const Case cases[] = {
+        {{0.5, 2.0}, {0, 0}, {1, 0}, 2.0},   // above the middle
+        {{-3.0, 4.0}, {0, 0}, {1, 0}, 5.0},  // beyond the first end
+        {{4.0, -4.0}, {0, 0}, {1, 0}, 5.0},  // beyond the second end
+        {{3.0, 4.0}, {0, 0}, {0, 0}, 5.0},   // a segment of no length
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(distanceToSegment(c.p, c.a, c.b), c.distance);
+        EXPECT_EQ(distanceToSegment(c.p, c.a, c.b), distanceToSegment(c.p, c.b, c.a));
+    }
+}

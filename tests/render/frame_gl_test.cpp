@@ -102,7 +102,7 @@ TEST(FirstFrame, HiddenRecutButtonIsNotDrawn) {
 void drawLandedRed(SceneState& s, const CutEngine& engine) {
     fillTexture(s.faceTextures[0], 0xFF0000FFu);
     SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, engine), 0);
-    s.animClock = static_cast<int32_t>(std::lround(3.141592653589793 / 2 * schedule.count / 0.002));
+    s.animClock = static_cast<int32_t>(std::lround(kPi / 2 * schedule.count / kScheduleRate));
     s.lastTick = 5000;
     drawFrame(s, engine, 5000);
     glFinish();
@@ -257,7 +257,7 @@ TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
             ASSERT_TRUE(developRandomCut(engine, seed, withBranches));
         }
         SpreadSchedule schedule = spreadSchedule(currentDevelopment(engine).tileRange, 0);
-        const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
+        const double landed = kPi / 2 * schedule.count / kScheduleRate;
         for (double clock : {landed, 0.9 * landed, 0.3 * landed}) {
             std::vector<unsigned char> frames[3];
             for (int m = 0; m < 3; ++m) {
@@ -302,7 +302,7 @@ TEST(StillFrames, PausedOrHeldOnALandingWithNothingPulsing) {
     CutEngine engine;
     ASSERT_TRUE(developRandomCut(engine, 31, anyDevelopment));
     const int32_t copies = spreadSchedule(spreadLattice(s.orientation, engine), 0).count;
-    const int64_t landing = std::lround(std::ceil(3.141592653589793 / 2 * copies / 0.002));
+    const int64_t landing = std::lround(std::ceil(kPi / 2 * copies / kScheduleRate));
     struct Case {
         const char* name;
         int32_t paused, hold;

@@ -125,7 +125,7 @@ uint32_t setUpScene(int k, AppState& s, CutEngine& engine) {
                 buildDevelopment(engine);
             }
             SpreadSchedule schedule = spreadSchedule(currentDevelopment(engine).tileRange, 0);
-            const double landed = 3.141592653589793 / 2 * schedule.count / 0.002;
+            const double landed = kPi / 2 * schedule.count / kScheduleRate;
             s.animClock = static_cast<int32_t>(k == 3 ? 0.5 * landed : landed);
             s.buttons[buttonSlot(ButtonIndex::recut)].visible = 0;
             return 4000;

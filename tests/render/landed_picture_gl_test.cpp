@@ -72,7 +72,7 @@ protected:
     // The clock at which every copy of the engine's spread has landed.
     int64_t landedClock() const {
         const int32_t count = spreadSchedule(spreadLattice(scene().orientation, engine), 0).count;
-        return std::lround(3.141592653589793 / 2 * count / 0.002);
+        return std::lround(kPi / 2 * count / kScheduleRate);
     }
 
     // One whole frame as the program draws it, its colours read back before its buffer swap;

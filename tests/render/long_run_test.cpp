@@ -34,18 +34,18 @@ TEST(LongRun, AnimationClockPassesTwoToThe31) {
     // The spread goes on with the same period as on the first day.
     const int32_t range[4] = {0, 0, 0, 0};
     const SpreadSchedule late = spreadSchedule(range, state.animClock);
-    EXPECT_GE(late.level, 0.0);
-    EXPECT_LE(late.level, late.count * 0.5 + 1.0);
+    EXPECT_GE(late.pairsOut, 0.0);
+    EXPECT_LE(late.pairsOut, late.count * 0.5 + 1.0);
     const double period = 3.141592653589793 * late.count / 0.002;
     const int64_t periods = int64_t(std::floor(double(state.animClock) / period));
     const double phase = double(state.animClock) - double(periods) * period;
-    EXPECT_NEAR(late.level, spreadSchedule(range, int64_t(std::llround(phase))).level, 0.05);
+    EXPECT_NEAR(late.pairsOut, spreadSchedule(range, int64_t(std::llround(phase))).pairsOut, 0.05);
 
     // Holding on the landed tiling still finds the landing beyond 2^31.
     const int64_t held = holdAtLanding(kTwoTo31, kTwoTo31 + int64_t(period), late.count);
     EXPECT_GT(held, kTwoTo31);
     EXPECT_LE(held, kTwoTo31 + int64_t(period));
-    EXPECT_NEAR(spreadSchedule(range, held).level, 0.0, 1e-3);
+    EXPECT_NEAR(spreadSchedule(range, held).pairsOut, 0.0, 1e-3);
 }
 
 // At a thousand frames a second the hover counter reaches 2^31 in under 25 days.

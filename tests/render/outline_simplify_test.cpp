@@ -12,12 +12,6 @@
 
 namespace {
 
-double distanceToSegment(Point2d p, Point2d a, Point2d b) {
-    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::fmax(0.0, std::fmin(1.0, ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2)) : 0.0;
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
 // Distance from p to the closed outline.
 double distanceToOutline(Point2d p, const std::vector<Point2d>& outline) {
     double nearest = 1e9;

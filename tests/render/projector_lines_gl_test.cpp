@@ -34,7 +34,7 @@ std::vector<int> landedLuminance(SceneState& s, const CutEngine& engine) {
     glEnable(GL_CULL_FACE);
     setViewAndCamera(kWidth, kHeight, kStartFarPlane);
     SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, engine), 0);
-    s.animClock = static_cast<int32_t>(std::lround(3.141592653589793 / 2 * schedule.count / 0.002));
+    s.animClock = static_cast<int32_t>(std::lround(kPi / 2 * schedule.count / kScheduleRate));
     s.lastTick = 5000;
     drawFrame(s, engine, 5000);
     glFinish();

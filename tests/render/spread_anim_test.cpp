@@ -27,7 +27,7 @@ TEST(SpreadSchedule, LatticeSizeFromTileRange) {
 TEST(SpreadSchedule, CopiesLeaveHighestFirstAndAllLand) {
     const int32_t range[4] = {0, 0, 0, 0};
     SpreadSchedule start = spreadSchedule(range, 0);
-    EXPECT_DOUBLE_EQ(start.level, 16.0);
+    EXPECT_DOUBLE_EQ(start.pairsOut, 16.0);
     for (int32_t n = 0; n < start.count; ++n) EXPECT_EQ(copyPhase(start, n, nullptr), CopyPhase::hidden) << n;
 
     SpreadSchedule soon = spreadSchedule(range, 50);
@@ -40,12 +40,12 @@ TEST(SpreadSchedule, CopiesLeaveHighestFirstAndAllLand) {
     // Quarter of the cycle: L = 0 and every copy has landed.
     const double quarter = 3.141592653589793 / 2.0 * 30 / 0.002;
     SpreadSchedule landed = spreadSchedule(range, static_cast<int32_t>(std::lround(quarter)));
-    EXPECT_LT(landed.level, 1e-6);
+    EXPECT_LT(landed.pairsOut, 1e-6);
     for (int32_t n = 0; n < landed.count; ++n) EXPECT_EQ(copyPhase(landed, n, nullptr), CopyPhase::landed) << n;
 
     // The whole cycle: about 47.1 s for 30 copies, back to the start.
     SpreadSchedule again = spreadSchedule(range, 47124);
-    EXPECT_NEAR(again.level, 16.0, 1e-3);
+    EXPECT_NEAR(again.pairsOut, 16.0, 1e-3);
 }
 
 TEST(SpreadSchedule, AtMostTwoCopiesInFlight) {
