@@ -1,9 +1,12 @@
 #pragma once
 // An application state and an engine, driven through the input handlers as the callbacks do.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/input.h"
 #include "app/status_line.h"
+#include "tests/engine/draw_helpers.h"
 
 struct AppScene {
     AppState state;
@@ -29,3 +32,8 @@ struct AppScene {
         return feedStrokePoint(state, engine);
     }
 };
+
+// The finished stroke 0-1 bowed into face 0.
+inline void drawEdge01(CutEngine& engine) {
+    ASSERT_EQ(drawStroke(engine, {{0, 0}, {0.5, 0.2}, {1, 0}}), 1);
+}

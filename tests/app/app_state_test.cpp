@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "tests/engine/cut_invariants.h"
+#include "tests/common/hand_built_development.h"
 
 namespace {
 

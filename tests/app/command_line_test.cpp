@@ -1,35 +1,14 @@
 // The program's command line as a user meets it: the real binary run from a shell, its exit
 // status, standard output and standard error read back.
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/app/quorlin_run.h"
 #include "tests/common/test_files.h"
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-// Runs quorlin with `arguments` in `folder`, its environment first changed by `environment`
-// (words for env(1)).
-Outcome runQuorlin(const ScratchFolder& folder, const std::string& environment, const std::string& arguments) {
-    const std::string command = "cd " + folder.path + " && env " + environment + " " + QUORLIN_BINARY + " " +
-                                arguments + " > " + folder.file("out.txt") + " 2> " + folder.file("err.txt");
-    const int raw = std::system(command.c_str());
-    const Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readTextFile(folder.file("out.txt")),
-                          readTextFile(folder.file("err.txt"))};
-    std::remove(folder.file("out.txt").c_str());
-    std::remove(folder.file("err.txt").c_str());
-    return outcome;
-}
-
-std::string galleryCut(const char* name) { return std::string(QUORLIN_GALLERY_DIR) + "/" + name + ".json"; }
 
 int lineCount(const std::string& text) {
     int lines = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "app/input.h"
 #include "app/picking.h"
@@ -182,6 +184,154 @@ TEST(Input, ThreeStrokeCutByTheMouse) {
     drag(2, 3);
     EXPECT_EQ(sc.engine.strokeCount(), 3);
     EXPECT_EQ(sc.engine.isCutComplete(), 1);
+}
+
+void expectTurnedBy(const AppState& s, Quatd expected) {
+    EXPECT_NEAR(s.orientation.x, expected.x, 1e-12);
+    EXPECT_NEAR(s.orientation.y, expected.y, 1e-12);
+    EXPECT_NEAR(s.orientation.w, expected.w, 1e-12);
+    Vec3d v = quatRotate(expected, s.solidVertices[0]);
+    EXPECT_NEAR(s.rotatedVertices[0].x, v.x, 1e-12);
+    EXPECT_NEAR(s.rotatedVertices[0].y, v.y, 1e-12);
+}
+
+struct KeyCase {
+    const char* name;
+    std::vector<unsigned char> keys;
+    std::function<void(const Scene&)> check;
+};
+
+TEST(ClassroomKeys, EachKey) {
+    const double turn = 3.141592653589793 / 12.0;
+    const KeyCase cases[] = {
+        {"u with nothing drawn", {'u'}, [](const Scene& s) { EXPECT_EQ(s.said(), "Nothing to take back."); }},
+        {"Ctrl+Z with nothing drawn", {kCtrlZKey},
+         [](const Scene& s) { EXPECT_EQ(s.said(), "Nothing to take back."); }},
+        {"space pauses", {' '},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.paused, 1);
+             EXPECT_EQ(s.said(), say::kPaused);
+         }},
+        {"space twice runs", {' ', ' '},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.paused, 0);
+             EXPECT_EQ(s.said(), say::kRunning);
+         }},
+        {"- slower", {'-'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.speedStep, -1);
+             EXPECT_EQ(s.said(), "Speed 1/2x");
+         }},
+        {"- stops at 1/4", {'-', '-', '-'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.speedStep, -2);
+             EXPECT_EQ(s.said(), "Speed 1/4x (the slowest)");
+         }},
+        {"+ faster", {'+'}, [](const Scene& s) { EXPECT_EQ(s.said(), "Speed 2x"); }},
+        {"= faster, stops at 4", {'=', '=', '+'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.speedStep, 2);
+             EXPECT_EQ(s.said(), "Speed 4x (the fastest)");
+         }},
+        {"- back to normal", {'+', '-'}, [](const Scene& s) { EXPECT_EQ(s.said(), "Speed 1x"); }},
+        {"h holds", {'h'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.hold, 1);
+             EXPECT_EQ(s.said(), say::kHoldOn);
+         }},
+        {"h twice lets go", {'h', 'h'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.pace.hold, 0);
+             EXPECT_EQ(s.said(), say::kHoldOff);
+         }},
+        {"? shows help", {'?'}, [](const Scene& s) { EXPECT_EQ(s.state.helpShown, 1); }},
+        {"? twice hides it", {'?', '?'}, [](const Scene& s) { EXPECT_EQ(s.state.helpShown, 0); }},
+        {"f full screen", {'f'}, [](const Scene& s) { EXPECT_EQ(s.state.fullScreen, 1); }},
+        {"f twice window", {'f', 'f'}, [](const Scene& s) { EXPECT_EQ(s.state.fullScreen, 0); }},
+        {"t thick lines", {'t'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.thickLines, 1);
+             EXPECT_EQ(s.said(), say::kThickOn);
+         }},
+        {"t twice thin", {'t', 't'},
+         [](const Scene& s) {
+             EXPECT_EQ(s.state.thickLines, 0);
+             EXPECT_EQ(s.said(), say::kThickOff);
+         }},
+        {"0 home view", {'0'}, [](const Scene& s) { expectTurnedBy(s.state, {0, 0, 0, 1}); }},
+        {"R N D do nothing", {'R', 'N', 'D', 'U', 'F', 'H', 'T'},
+         [turn](const Scene& s) {
+             EXPECT_EQ(s.said(), "");
+             EXPECT_EQ(s.state.pace.paused + s.state.pace.hold + s.state.helpShown +
+                           s.state.fullScreen + s.state.thickLines + s.state.dumpRegion,
+                       0);
+             expectTurnedBy(s.state, quatFromAxisAngle({1, 0, 0}, turn));
+         }},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        handleSpecialKey(s.state, SpecialKey::down);  // a turned solid, for the home view
+        for (unsigned char k : c.keys) s.key(k);
+        c.check(s);
+    }
+}
+
+TEST(ClassroomKeys, SpecialKeys) {
+    const double turn = 3.141592653589793 / 12.0;
+    struct Case {
+        SpecialKey key;
+        Quatd turned;
+        int32_t help, full;
+    } cases[] = {
+        {SpecialKey::left, quatFromAxisAngle({0, 1, 0}, -turn), 0, 0},
+        {SpecialKey::right, quatFromAxisAngle({0, 1, 0}, turn), 0, 0},
+        {SpecialKey::up, quatFromAxisAngle({1, 0, 0}, -turn), 0, 0},
+        {SpecialKey::down, quatFromAxisAngle({1, 0, 0}, turn), 0, 0},
+        {SpecialKey::f1, {0, 0, 0, 1}, 1, 0},
+        {SpecialKey::f11, {0, 0, 0, 1}, 0, 1},
+        {static_cast<SpecialKey>(2), {0, 0, 0, 1}, 0, 0},  // F2: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        Scene s;
+        handleSpecialKey(s.state, c.key);
+        expectTurnedBy(s.state, c.turned);
+        EXPECT_EQ(s.state.helpShown, c.help);
+        EXPECT_EQ(s.state.fullScreen, c.full);
+    }
+    Scene s;
+    handleSpecialKey(s.state, SpecialKey::right);
+    handleSpecialKey(s.state, SpecialKey::up);
+    handleSpecialKey(s.state, SpecialKey::home);
+    expectTurnedBy(s.state, {0, 0, 0, 1});
+}
+
+TEST(LeftDrag, OffTheSolidTurnsItNearACornerDraws) {
+    Scene s;
+    s.press(MouseButton::left, 560, 400);  // far from the solid, its corners and the buttons
+    EXPECT_EQ(s.state.drawing, 0);
+    EXPECT_EQ(s.state.rotating, 1);
+    handleMotion(s.state, s.engine, 610, 400);
+    handleMotion(s.state, s.engine, 660, 400);
+    s.release(MouseButton::left, 660, 400);
+    EXPECT_EQ(s.state.rotating, 0);
+    expectTurnedBy(s.state, quatFromAxisAngle({0, 1, 0}, 0.5));
+    handleMotion(s.state, s.engine, 500, 300);  // no longer turning
+    expectTurnedBy(s.state, quatFromAxisAngle({0, 1, 0}, 0.5));
+
+    // Just outside vertex 1's corner of the silhouette: still a press for drawing.
+    Scene t;
+    Vec3d v = t.state.rotatedVertices[1];
+    double k = kEyeDistance * std::tan(kPickHalfFieldOfView) / 240.0, scale = 1.04 * kEyeDistance / (kEyeDistance - v.z);
+    int x = static_cast<int>(std::lround(320 + v.x * scale / k));
+    int y = static_cast<int>(std::lround(240 - v.y * scale / k));
+    handleMotion(t.state, t.engine, x, y);
+    ASSERT_LT(pickAtMouse(t.state), 0);
+    t.press(MouseButton::left, x, y);
+    EXPECT_EQ(t.state.drawing, 1);
+    EXPECT_EQ(t.state.rotating, 0);
+    EXPECT_EQ(t.engine.currentStroke.points.size(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace {
 
 using Outcome = CaptureOutcome;
+using Scene = AppScene;
 
 TEST(CaptureWords, EachOutcome) {
     const struct {
@@ -209,6 +211,111 @@ TEST(StatusLine, ASuccessfulStrokeNeverLeavesARefusal) {
     EXPECT_GT(strokes.completed, 40);
     std::printf("seed %llu: %d strokes ended, %d cuts complete\n", static_cast<unsigned long long>(seed),
                 strokes.ended, strokes.completed);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(CutEngine&)> before;  // finished strokes and the stroke so far
+    std::vector<Point2d> samples;            // the last one is refused
+    std::string said;
+};
+
+TEST(StatusLine, EachRefusalSaysWhy) {
+    const RefusalCase cases[] = {
+        {"press off a corner", [](CutEngine&) {}, {{0.5, 0.3}}, say::kStartAtCorner},
+        {"press on a complete cut",
+         [](CutEngine& e) {
+             drawEdge01(e);
+             ASSERT_EQ(drawStroke(e, {{1, 0}, {0.6, 0.6}, {0, 1}}), 1);
+             ASSERT_EQ(drawStroke(e, {{0, 1}, {0.8, 0.9}, {1, 1}}), 1);
+         },
+         {{0, 0}},
+         say::kCutComplete},
+        {"crossing itself", [](CutEngine&) {}, {{0, 0}, {0.4, 0.1}, {0.4, 0.4}, {0.1, 0.3}, {0.3, 0.02}},
+         say::kWouldCrossItself},
+        {"running into a stroke joined to its start", drawEdge01, {{1, 0}, {0.6, 0.3}, {0.4, 0.05}},
+         say::kWouldCloseLoop},
+        {"along an edge", [](CutEngine&) {}, {{0, 0}, {0.5, 0.0}}, say::kAlongEdge},
+        {"dragging on past the end corner", [](CutEngine&) {}, {{0, 0}, {0.5, 0.3}, {1, 0}, {0.8, 0.1}},
+         say::kAtCorner},
+        {"a third branch",
+         [](CutEngine& e) {
+             drawEdge01(e);
+             e.branchCount = 2;  // as if two branch points existed elsewhere
+         },
+         {{0, 1}, {0.45, 0.5}, {0.45, 0.1}},
+         say::kBranchLimit},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        c.before(s.engine);
+        for (size_t i = 0; i + 1 < c.samples.size(); ++i) EXPECT_NE(s.feed(c.samples[i]), 0) << i;
+        EXPECT_EQ(s.said(), "");
+        EXPECT_EQ(s.feed(c.samples.back()), 0);
+        EXPECT_EQ(s.said(), c.said);
+    }
+}
+
+TEST(StatusLine, ReleasesThatCloseALoop) {
+    // Back at its own start, and at a corner already joined to the start.
+    const std::vector<Point2d> strokes[] = {{{0, 0}, {0.3, 0.2}, {0.2, 0.3}, {0.02, 0.05}},
+                                            {{0, 0}, {0.4, 0.4}, {0.6, 0.1}, {0.95, 0.03}}};
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        Scene s;
+        if (k == 1) drawEdge01(s.engine);
+        for (Point2d p : strokes[k]) s.feed(p);
+        EXPECT_EQ(finishStrokeAndSay(s.state, s.engine), 0);
+        EXPECT_EQ(s.said(), say::kWouldCloseLoop);
+        EXPECT_FALSE(s.engine.currentStroke.points.empty());
+    }
+}
+
+TEST(StatusLine, AWaitingStrokeIsSaidAndMarked) {
+    Scene s;
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), "");
+    s.feed({0, 0});  // the button is still down: nothing waits yet
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), "");
+    s.state.drawing = 0;
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), say::kWaitingAtStart);
+    s.feed({0.4, 0.3});
+    s.state.drawing = 0;
+    EXPECT_EQ(finishStrokeAndSay(s.state, s.engine), 0);  // released in mid-face
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), say::kWaitingEnd);
+    updateMarkers(s.state, s.engine, 1000);
+    EXPECT_EQ(s.state.markPendingEnd, 1);
+    EXPECT_EQ(s.state.markBranches, 0);
+    s.key(kEscapeKey);
+    updateMarkers(s.state, s.engine, 1000);
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 1000), "");
+    EXPECT_EQ(s.state.markPendingEnd, 0);
+}
+
+TEST(StatusLine, AMessageLastsSixSeconds) {
+    Scene s;
+    showStatus(s.state, "written: cut.json", 5000);
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 5000), "written: cut.json");
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 10999), "written: cut.json");
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 11000), "");
+    showStatus(s.state, "across the wrap", 0xFFFFFF00u);
+    EXPECT_EQ(statusTextAt(s.state, s.engine, 0x10u), "across the wrap");
+}
+
+TEST(StatusLine, BranchPointsMarkedWhileSomethingIsSaidOrLinesAreThick) {
+    Scene s;
+    drawEdge01(s.engine);
+    s.feed({0, 1});
+    s.feed({0.45, 0.5});
+    EXPECT_EQ(s.feed({0.45, 0.1}), 2);
+    EXPECT_EQ(s.said(), say::kBranchMade);
+    updateMarkers(s.state, s.engine, s.state.lastTick);
+    EXPECT_EQ(s.state.markBranches, 1);
+    updateMarkers(s.state, s.engine, s.state.lastTick + kStatusShowMs);
+    EXPECT_EQ(s.state.markBranches, 0);
+    s.state.thickLines = 1;
+    updateMarkers(s.state, s.engine, s.state.lastTick + kStatusShowMs);
+    EXPECT_EQ(s.state.markBranches, 1);
 }
 
 }  // namespace

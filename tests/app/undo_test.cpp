@@ -15,9 +15,12 @@
 #include "tests/app/app_scene.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
+#include "tests/engine/draw_helpers.h"
 #include "spread/development.h"
 
 namespace {
+
+using Scene = AppScene;
 
 const char* const kStar = R"({"format": "quorlin-cut", "version": 1, "strokes": [
     [[1, 1], [0.4, 0.4], [0, 0]], [[1, 1], [0.6, 0.6], [1, 0]], [[1, 1], [0.3, 0.9], [0, 1]]]})";
@@ -170,6 +173,69 @@ TEST(UndoAfterArrival, ALoadedCutHasTheHistoryOfItsDrawing) {
             EXPECT_EQ(a.strokes[k].endNode, b.strokes[k].endNode) << i << " " << k;
         }
     }
+}
+
+TEST(Undo, TakesBackStrokesBranchesAndTheDevelopment) {
+    Scene s;
+    auto record = [&] { recordCutChange(s.state, s.engine); };
+    drawEdge01(s.engine);
+    record();
+    const std::vector<Point2d> edge01 = s.engine.strokes[0].points;
+    // A stroke from vertex 2 into the middle of 0-1: a branch that splits it.
+    s.feed({0, 1});
+    s.feed({0.45, 0.5});
+    ASSERT_EQ(s.feed({0.45, 0.1}), 2);
+    record();
+    ASSERT_EQ(s.engine.strokeCount(), 3);
+    ASSERT_EQ(drawStroke(s.engine, {{1, 1}, {0.9, 0.5}, {1, 0}}), 1);
+    record();
+    ASSERT_EQ(s.engine.isCutComplete(), 1);
+    {
+        // The pipeline's console text is not under test here.
+        std::ostringstream console;
+        std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
+        int32_t built = buildDevelopment(s.engine);
+        std::cout.rdbuf(saved);
+        ASSERT_EQ(built, 1);
+    }
+    s.state.dumpRegion = 4;
+
+    s.key('u');
+    EXPECT_EQ(s.said(), "Took back the last line; the development is gone.");
+    EXPECT_TRUE(currentDevelopment(s.engine).regions.empty());
+    EXPECT_EQ(s.engine.strokeCount(), 3);
+    EXPECT_EQ(s.state.dumpRegion, 0);
+    s.key(kCtrlZKey);
+    EXPECT_EQ(s.said(), "Took back the last line.");
+    ASSERT_EQ(s.engine.strokeCount(), 1);
+    EXPECT_EQ(s.engine.branchCount, 0);
+    EXPECT_EQ(s.engine.strokes[0].points.size(), edge01.size());
+    EXPECT_EQ(s.engine.strokes[0].endNode, 1);
+    EXPECT_EQ(s.engine.nodeDegree[0] + s.engine.nodeDegree[1] + s.engine.nodeDegree[4], 2);
+    // The same stroke can be drawn again after an undo.
+    s.feed({0, 1});
+    s.feed({0.45, 0.5});
+    EXPECT_EQ(s.feed({0.45, 0.1}), 2);
+    record();
+    s.key('u');
+    s.key('u');
+    EXPECT_EQ(s.engine.strokeCount(), 0);
+    s.key('u');
+    EXPECT_EQ(s.said(), "Nothing to take back.");
+}
+
+TEST(Undo, DropsTheStrokeBeingDrawnFirstAndResetForgets) {
+    Scene s;
+    drawEdge01(s.engine);
+    recordCutChange(s.state, s.engine);
+    s.feed({0, 1});
+    s.key('u');
+    EXPECT_EQ(s.said(), "Dropped the line being drawn.");
+    EXPECT_TRUE(s.engine.currentStroke.points.empty());
+    EXPECT_EQ(s.engine.strokeCount(), 1);
+    s.key('r');
+    s.key('u');
+    EXPECT_EQ(s.said(), "Nothing to take back.");
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // Printed sheets: drawn by cairo, rendered back by poppler (PDF) and librsvg (SVG), judged by
-// their pixels; and the export command line with good and bad input.
+// their pixels.
 #include "sheet/sheet.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "engine/solid.h"
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +15,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -427,73 +424,6 @@ TEST_F(SheetTest, TilingSheetExplainsItselfAndShowsADozenWholeCopies) {
             }
         EXPECT_GT(heavy, 100) << name;
     }
-}
-
-// Runs the program with these arguments in `folder`; its exit status, output and errors.
-struct ProgramRun {
-    int status;
-    std::string out, err;
-};
-
-ProgramRun runProgram(const std::string& folder, const std::string& arguments) {
-    const std::string command = "cd " + folder + " && env -u DISPLAY " + QUORLIN_BINARY + " " + arguments +
-                                " > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readTextFile(folder + "/out.txt"), readTextFile(folder + "/err.txt")};
-}
-
-TEST_F(SheetTest, CommandLineWritesWithoutADisplayAndPrintsAtTheStatedScale) {
-    const ProgramRun net = runProgram(folder, "--export-net net.pdf " + galleryPath("02-path"));
-    EXPECT_EQ(net.status, 0) << net.err;
-    EXPECT_NE(net.out.find("wrote " + folder + "/net.pdf\n"), std::string::npos);
-    std::system(("pdfinfo " + folder + "/net.pdf > " + folder + "/info.txt").c_str());
-    EXPECT_NE(readTextFile(folder + "/info.txt").find("595.276 x 841.89 pts (A4)"), std::string::npos);
-    std::system(("pdftotext " + folder + "/net.pdf " + folder + "/net.txt").c_str());
-    EXPECT_NE(readTextFile(folder + "/net.txt").find("One face edge: 60 mm (real size"), std::string::npos);
-
-    const ProgramRun big = runProgram(folder, "--export-net big.svg --edge-mm 300 --page letter " + galleryPath("01-star"));
-    EXPECT_EQ(big.status, 0) << big.err;
-    EXPECT_NE(readTextFile(folder + "/big.svg").find("279.4"), std::string::npos);  // letter, in mm
-    const ProgramRun tiling = runProgram(folder, "--export-tiling tiling.png --no-texture " + galleryPath("03-spiral"));
-    EXPECT_EQ(tiling.status, 0) << tiling.err;
-    EXPECT_EQ(readTextFile(folder + "/tiling.png").compare(1, 3, "PNG"), 0);
-    const ProgramRun given = runProgram(folder, "--export-tiling tiling.pdf --edge-mm 45 " + galleryPath("03-spiral"));
-    EXPECT_EQ(given.status, 0) << given.err;
-    std::system(("pdftotext " + folder + "/tiling.pdf " + folder + "/tiling.txt").c_str());
-    EXPECT_NE(readTextFile(folder + "/tiling.txt").find("One face edge: 45 mm"), std::string::npos);
-}
-
-TEST_F(SheetTest, CommandLineRefusesBadInputWithStatusOne) {
-    std::ofstream(folder + "/notjson.json") << "hello";
-    std::ofstream(folder + "/incomplete.json") << R"({"format": "quorlin-cut", "version": 1, "strokes": [
-        [[1, 1], [0.4, 0.4], [0, 0]]]})";
-    std::ofstream(folder + "/truncated.json") << R"({"format": "quorlin-cut", "version": 1, "strokes": [[[1, 1], [0.4)";
-    const struct {
-        const char* arguments;
-        const char* says;
-    } cases[] = {
-        {"--export-net out.pdf missing.json", "cut file 'missing.json': it cannot be opened"},
-        {"--export-net out.pdf notjson.json", "cut file 'notjson.json': it is not JSON"},
-        {"--export-net out.pdf truncated.json", "cut file 'truncated.json': it is not JSON"},
-        {"--export-tiling out.pdf incomplete.json", "cut file 'incomplete.json': the cut is not complete"},
-        {"--export-net out.txt notjson.json", "out.txt: the output must end in .pdf, .svg or .png"},
-        {"--export-net out.pdf notjson.json --edge-mm 0", "--edge-mm needs a length"},
-        {"--export-net out.pdf notjson.json --page a3", "--page needs a4 or letter"},
-        {"--export-net out.pdf notjson.json --colour", "unknown option --colour"},
-        {"--export-net out.pdf", "usage: quorlin --export-net"},
-        {"missing.json", "quorlin: cut file 'missing.json': it cannot be opened: No such file or directory"},
-        {"notjson.json", "quorlin: cut file 'notjson.json': it is not JSON"},
-    };
-    for (const auto& c : cases) {
-        const ProgramRun run = runProgram(folder, c.arguments);
-        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.err;
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << "\n" << run.err;
-        EXPECT_FALSE(std::ifstream(folder + "/out.pdf").good()) << c.arguments;
-    }
-    // Into a folder that cannot be written: said, and nothing left behind.
-    const ProgramRun run = runProgram(folder, "--export-net /proc/quorlin-net.pdf " + galleryPath("01-star"));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("quorlin: could not write /proc/quorlin-net.pdf"), std::string::npos) << run.err;
 }
 
 }  // namespace
