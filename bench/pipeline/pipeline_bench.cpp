@@ -6,7 +6,6 @@
 #include <iostream>
 #include <vector>
 
-#include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
 #include "spread/development.h"
 

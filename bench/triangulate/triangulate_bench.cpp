@@ -11,7 +11,6 @@
 #include "outline_shapes.h"
 #include "reference_triangulation.h"
 #include "tests/common/console_capture.h"
-#include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
 #include "triangulate/constrained_delaunay.h"
 #include "spread/development.h"

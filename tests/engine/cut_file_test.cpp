@@ -10,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
 #include "spread/development.h"
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/net_topology.h"
-#include "spread/development.h"
 
 namespace {
 
@@ -288,23 +287,4 @@ std::string checkCut(const CutEngine& engine) {
         if (!path.empty()) return path;
     }
     return checkNoMeetings(engine, paths);
-}
-
-void expectEmptyEngine(const CutEngine& engine) {
-    EXPECT_EQ(engine.development, nullptr);
-    EXPECT_TRUE(engine.strokes.empty());
-    EXPECT_TRUE(engine.currentStroke.points.empty());
-    EXPECT_TRUE(engine.currentStroke.segments.empty());
-    EXPECT_TRUE(currentDevelopment(engine).regionLoops.empty());
-    EXPECT_TRUE(currentDevelopment(engine).nodes.empty());
-    EXPECT_EQ(currentDevelopment(engine).facePieces.size(), 0u);
-    EXPECT_TRUE(currentDevelopment(engine).regions.empty());
-    EXPECT_TRUE(currentDevelopment(engine).placements.empty());
-    EXPECT_EQ(engine.branchCount, 0);
-    for (int32_t d : engine.nodeDegree) EXPECT_EQ(d, 0);
-    for (int32_t t : currentDevelopment(engine).tileRange) EXPECT_EQ(t, 0);
-    for (const Point2d& p : engine.branchPoints) {
-        EXPECT_NEAR(p.x, -1, 0.0);
-        EXPECT_NEAR(p.y, -1, 0.0);
-    }
 }

@@ -23,6 +23,3 @@ std::string checkStrokeShape(const CutStroke& stroke, size_t firstSegment = 0);
 // degrees, and no two strokes meeting on the surface except at a node both end at.
 // "" when it all holds, else the first violation found.
 std::string checkCut(const CutEngine& engine);
-
-// Expects the engine as it starts and as resetEngine leaves it: no strokes, no development.
-void expectEmptyEngine(const CutEngine& engine);

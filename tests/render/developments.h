@@ -6,7 +6,6 @@
 
 #include "spread/development.h"
 #include "engine/cut_file.h"
-#include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
 
 // Draws random cuts with the seed until one that satisfies `wanted` is developed.

@@ -8,7 +8,7 @@
 
 #include "engine/cut_file.h"
 #include "tests/engine/cut_invariants.h"
-#include "tests/spread/development_check.h"
+#include "tests/spread/user_cuts.h"
 #include "triangulate/exact_orient.h"
 #include "spread/development.h"
 #include "tests/common/hand_built_development.h"

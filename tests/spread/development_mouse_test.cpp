@@ -21,7 +21,7 @@
 #include "engine/solid.h"
 #include "render/camera.h"
 #include "tests/engine/cut_invariants.h"
-#include "tests/spread/development_check.h"
+#include "tests/spread/user_cuts.h"
 #include "tests/render/landing_check.h"
 #include "spread/development.h"
 

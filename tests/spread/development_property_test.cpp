@@ -6,7 +6,6 @@
 #include <random>
 
 #include "engine/cut_file.h"
-#include "tests/spread/development_check.h"
 #include "tests/spread/user_cuts.h"
 #include "spread/development.h"
 

@@ -8,7 +8,7 @@
 
 #include "spread/development.h"
 #include "spread/placement.h"
-#include "tests/spread/development_check.h"
+#include "tests/spread/user_cuts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "spread/development.h"
-#include "tests/spread/development_check.h"
+#include "tests/spread/user_cuts.h"
 #include "spread/region_outline.h"
 
 namespace {
