@@ -28,7 +28,7 @@ void runBuild(benchmark::State& state, const std::vector<DrawnStroke>& strokes) 
     size_t points = 0;
     for (const CutStroke& s : drawn.strokes) points += s.points.size();
     DiscardBuffer discard;
-    std::streambuf* saved = std::cout.rdbuf(&discard);
+    ConsoleCapture discarded(&discard);
     size_t regions = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -37,7 +37,6 @@ void runBuild(benchmark::State& state, const std::vector<DrawnStroke>& strokes) 
         benchmark::DoNotOptimize(buildDevelopment(engine));
         regions = currentDevelopment(engine).regions.size();
     }
-    std::cout.rdbuf(saved);
     state.counters["strokes"] = double(drawn.strokes.size());
     state.counters["points"] = double(points);
     state.counters["branches"] = double(drawn.branchCount);

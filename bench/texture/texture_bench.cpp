@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/common/test_files.h"
 #include "texture/image_load.h"
 #include "texture/texture.h"
 
@@ -77,9 +78,8 @@ BENCHMARK(BM_Upload1024x512)->Unit(benchmark::kMillisecond);
 void emptyDisplay() {}
 
 bool makePictures() {
-    char pattern[] = "/tmp/quorlin-texture-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return false;
-    folder = pattern;
+    folder = makeScratchFolder("quorlin-texture-bench");
+    if (folder.empty()) return false;
     const std::string source = "/usr/bin/convert -seed 11 -size 1000x500 plasma: -depth 8 ";
     return std::system((source + "'" + picturePath("png") + "'").c_str()) == 0 &&
            std::system((source + "-quality 90 '" + picturePath("jpg") + "'").c_str()) == 0;

@@ -192,10 +192,11 @@ TEST(Undo, TakesBackStrokesBranchesAndTheDevelopment) {
     ASSERT_EQ(s.engine.isCutComplete(), 1);
     {
         // The pipeline's console text is not under test here.
-        std::ostringstream console;
-        std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
-        int32_t built = buildDevelopment(s.engine);
-        std::cout.rdbuf(saved);
+        int32_t built = 0;
+        {
+            ConsoleCapture console;
+            built = buildDevelopment(s.engine);
+        }
         ASSERT_EQ(built, 1);
     }
     s.state.dumpRegion = 4;

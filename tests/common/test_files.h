@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,12 +34,17 @@ inline std::vector<std::string> filesEndingIn(const std::string& folder, const s
     return paths;
 }
 
-// An empty folder under /tmp named after `stem`; `path` is empty when it could not be made.
+// A new empty folder named after `stem` under $TMPDIR (or /tmp); empty when it could not be made.
+inline std::string makeScratchFolder(const std::string& stem) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + stem + "-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// A scratch folder removed with its contents when the object goes; `path` is empty when it could
+// not be made.
 struct ScratchFolder {
-    explicit ScratchFolder(const std::string& stem) {
-        std::string pattern = "/tmp/" + stem + "-XXXXXX";
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
+    explicit ScratchFolder(const std::string& stem) : path(makeScratchFolder(stem)) {}
     ~ScratchFolder() {
         std::error_code ignored;
         if (!path.empty()) std::filesystem::remove_all(path, ignored);

@@ -388,15 +388,11 @@ WaitEnd waitOnFrames(const ProgramRun& run, const std::function<bool()>& ready, 
 }
 
 bool makeWorkingDirectory(ProgramRun& run, std::string& error) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-e2e-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) {
-        error = "cannot make a directory from " + pattern;
+    run.dir = makeScratchFolder("quorlin-e2e");
+    if (run.dir.empty()) {
+        error = "cannot make a scratch directory";
         return false;
     }
-    run.dir = name.data();
     fs::path images = fs::path(QUORLIN_BINARY).parent_path();
     std::error_code ec;
     for (const char* file : imageFiles)

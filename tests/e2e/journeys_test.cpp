@@ -725,9 +725,9 @@ TEST(FrameCounter, KeptOnlyWhenAsked) {
 // Started where none of its pictures can be found, the program runs on and names every one
 // of them, with the path it tried, on standard error.
 TEST(MissingPictures, EachNamedWithItsPath) {
-    char folder[] = "/tmp/quorlin-nopictures-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string dir = folder;
+    const ScratchFolder folder("quorlin-nopictures");
+    const std::string& dir = folder.path;
+    ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(runTool({"cp", QUORLIN_BINARY, dir + "/quorlin"}));
     std::string command = "cd " + dir + " && timeout 3 ./quorlin > /dev/null 2> errors.txt";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 124) << "the program did not run on";
@@ -740,7 +740,6 @@ TEST(MissingPictures, EachNamedWithItsPath) {
                      line.size() > std::strlen(name) && line.compare(line.size() - std::strlen(name), std::string::npos, name) == 0;
         EXPECT_EQ(named, 1) << name << " in:\n" << readTextFile(dir + "/errors.txt");
     }
-    std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

@@ -59,11 +59,13 @@ protected:
 
 TEST(ConsolePrint, PrintersLeaveTheLineOpenAndEndLineFlushesIt) {
     FlushCounter counter;
-    std::streambuf* saved = std::cout.rdbuf(&counter);
-    printIntPair(1, 2);
-    const int flushesBeforeEnd = counter.flushes;
-    endLine();
-    std::cout.rdbuf(saved);
+    int flushesBeforeEnd = 0;
+    {
+        ConsoleCapture capture(&counter);
+        printIntPair(1, 2);
+        flushesBeforeEnd = counter.flushes;
+        endLine();
+    }
     EXPECT_EQ(flushesBeforeEnd, 0);
     EXPECT_EQ(counter.flushes, 1);
     EXPECT_EQ(counter.str(), "1,2\n");

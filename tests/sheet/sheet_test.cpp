@@ -21,6 +21,7 @@
 
 #include "engine/cut_file.h"
 #include "sheet/sheet_svg.h"
+#include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
 #include "spread/development.h"
 
@@ -63,9 +64,8 @@ protected:
         CutEngine engine;
         std::string message;
         EXPECT_TRUE(loadCutFile(path, engine, message)) << message;
-        std::streambuf* saved = std::cout.rdbuf(nullptr);
+        ConsoleCapture quiet;
         buildDevelopment(engine);
-        std::cout.rdbuf(saved);
         return engine;
     }
 

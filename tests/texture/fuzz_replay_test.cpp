@@ -17,7 +17,7 @@ std::vector<std::string> filesIn(const char* folder) {
 
 TEST(FuzzReplay, SeedsAndRegressionsLoadOrFailCleanly) {
     texture_fuzz::boundDecoderMemory();
-    texture_test::ScratchDir scratch;
+    ScratchFolder scratch(texture_test::kScratchStem);
     texture_fuzz::BoundedTexture texture;
     std::vector<std::string> files = filesIn("corpus");
     ASSERT_FALSE(files.empty());

@@ -76,7 +76,7 @@ std::vector<HostileCase> hostileCases() {
 
 class HostilePictures : public ::testing::Test {
 protected:
-    ScratchDir scratch_;
+    ScratchFolder scratch_{kScratchStem};
 };
 
 // The counter sees a real picture's buffer, so a small figure below means something.

@@ -166,7 +166,7 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class ImageDecode : public ::testing::TestWithParam<DecodeCase> {
 protected:
-    ScratchDir scratch_;
+    ScratchFolder scratch_{kScratchStem};
 };
 
 TEST_P(ImageDecode, MatchesImageMagick) {
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ImageDecode, ::testing::ValuesIn(decodeCases()),
 
 class ImageSpotChecks : public ::testing::Test {
 protected:
-    ScratchDir scratch_;
+    ScratchFolder scratch_{kScratchStem};
 };
 
 // Orientation and colours checked against known pixels, not only against another decoder.

@@ -138,7 +138,7 @@ std::vector<FailureCase> failureCases() {
 class ImageFailures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new ScratchDir;
+        scratch_ = new ScratchFolder(kScratchStem);
         for (const Source& s : sources()) {
             ASSERT_TRUE(convert(s.make + "'" + scratch_->file(s.name) + "'")) << s.name;
         }
@@ -147,10 +147,10 @@ protected:
         delete scratch_;
         scratch_ = nullptr;
     }
-    static ScratchDir* scratch_;
+    static ScratchFolder* scratch_;
 };
 
-ScratchDir* ImageFailures::scratch_ = nullptr;
+ScratchFolder* ImageFailures::scratch_ = nullptr;
 
 bool uploaded(const Velmar::Texture& t) {
     GLint width = 0;

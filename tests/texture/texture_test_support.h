@@ -11,10 +11,8 @@
 
 namespace texture_test {
 
-// The scratch folder of the picture tests, removed with everything in it when the object goes.
-struct ScratchDir : ScratchFolder {
-    ScratchDir() : ScratchFolder("quorlin-texture") {}
-};
+// The stem of the picture tests' scratch folders.
+constexpr const char* kScratchStem = "quorlin-texture";
 
 // Runs Debian's ImageMagick with the arguments; true when it succeeded.
 bool convert(const std::string& arguments);
