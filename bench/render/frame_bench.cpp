@@ -14,6 +14,7 @@
 #include "app/app_state.h"
 #include "render/camera.h"
 #include "developments.h"
+#include "tests/common/frame_start.h"
 #include "render/frame.h"
 #include "render/landed_picture.h"
 #include "render/piece.h"
@@ -171,15 +172,6 @@ void BM_Cycle(benchmark::State& bench) {
     bench.counters["landed_share"] = static_cast<double>(landedFrames) / static_cast<double>(bench.iterations());
 }
 
-// The window at this size, as the reshape callback sets it.
-void sizeWindow(int width, int height) {
-    glutReshapeWindow(width, height);
-    for (int k = 0; k < 50 && (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height); ++k)
-        glutMainLoopEvent();
-    glViewport(0, 0, width, height);
-    setViewAndCamera(width, height, kReshapeFarPlane);
-}
-
 // One frame's wall-clock and whole-process processor time, in seconds.
 struct FrameCost {
     double wall = 0.0;
@@ -307,10 +299,7 @@ int main(int argc, char** argv) {
     static BenchState benchState;
     state = &benchState;
     solidTexture(state->faceTextures[0]);
-    glViewport(0, 0, 640, 480);
-    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    setViewAndCamera(640, 480, kReshapeFarPlane);
+    startFrameState(640, 480, kReshapeFarPlane);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

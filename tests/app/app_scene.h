@@ -2,10 +2,12 @@
 // An application state and an engine, driven through the input handlers as the callbacks do.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/input.h"
 #include "app/status_line.h"
+#include "render/camera.h"
 #include "tests/engine/draw_helpers.h"
 
 struct AppScene {
@@ -36,4 +38,17 @@ struct AppScene {
 // The finished stroke 0-1 bowed into face 0.
 inline void drawEdge01(CutEngine& engine) {
     ASSERT_EQ(drawStroke(engine, {{0, 0}, {0.5, 0.2}, {1, 0}}), 1);
+}
+
+// The window pixel over world point p, through the program's camera.
+inline void pixelOf(const AppState& s, Vec3d p, int& px, int& py) {
+    const Point2d w = windowPointOf(s.windowWidth, s.windowHeight, p);
+    px = static_cast<int>(std::lround(w.x));
+    py = static_cast<int>(std::lround(w.y));
+}
+
+// The pixel over p moved `share` of the way from the window's middle (below 1: towards it).
+inline void pixelOfScaled(const AppState& s, Vec3d p, double share, int& px, int& py) {
+    const Point2d q = projectToPlane(p);
+    pixelOf(s, {share * q.x, share * q.y, 0.0}, px, py);
 }

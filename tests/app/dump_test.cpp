@@ -18,7 +18,7 @@
 #include "engine/cut_file.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/test_files.h"
-#include "tests/triangulate/outline_check.h"
+#include "tests/common/outline_dump.h"
 #include "spread/development.h"
 #include "tests/common/hand_built_development.h"
 

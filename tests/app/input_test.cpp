@@ -14,25 +14,16 @@ namespace {
 
 using Scene = AppScene;
 
-// Pixel of a world point of the plane z = 0 in the scene's window.
-void pixelOf(const AppState& s, double x, double y, int& px, int& py) {
-    double k = kEyeDistance * std::tan(kPickHalfFieldOfView) / (0.5 * s.windowHeight);
-    px = static_cast<int>(std::lround(x / k + 0.5 * s.windowWidth));
-    py = static_cast<int>(std::lround(-y / k + 0.5 * s.windowHeight));
-}
-
 void buttonPixel(const AppState& s, ButtonIndex b, int& px, int& py) {
     const ScreenButton& r = s.buttons[buttonSlot(b)];
-    pixelOf(s, 0.5 * (r.x0 + r.x1), 0.5 * (r.y0 + r.y1), px, py);
+    pixelOf(s, {0.5 * (r.x0 + r.x1), 0.5 * (r.y0 + r.y1), 0.0}, px, py);
 }
 
 // Pixel under which vertex v lies, through the perspective camera, moved 3 % of the way
 // towards the solid's centre: every vertex is a corner of the silhouette, and its own pixel
 // may just miss the solid.
 void vertexPixel(const AppState& s, int v, int& px, int& py) {
-    Vec3d p = s.rotatedVertices[v];
-    double scale = 0.97 * kEyeDistance / (kEyeDistance - p.z);
-    pixelOf(s, p.x * scale, p.y * scale, px, py);
+    pixelOfScaled(s, s.rotatedVertices[v], 0.97, px, py);
 }
 
 TEST(Input, TextureButtonStepsBothWays) {
@@ -322,10 +313,8 @@ TEST(LeftDrag, OffTheSolidTurnsItNearACornerDraws) {
 
     // Just outside vertex 1's corner of the silhouette: still a press for drawing.
     Scene t;
-    Vec3d v = t.state.rotatedVertices[1];
-    double k = kEyeDistance * std::tan(kPickHalfFieldOfView) / 240.0, scale = 1.04 * kEyeDistance / (kEyeDistance - v.z);
-    int x = static_cast<int>(std::lround(320 + v.x * scale / k));
-    int y = static_cast<int>(std::lround(240 - v.y * scale / k));
+    int x, y;
+    pixelOfScaled(t.state, t.state.rotatedVertices[1], 1.04, x, y);
     handleMotion(t.state, t.engine, x, y);
     ASSERT_LT(pickAtMouse(t.state), 0);
     t.press(MouseButton::left, x, y);

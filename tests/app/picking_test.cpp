@@ -5,6 +5,7 @@
 #include "app/picking.h"
 #include "app/shape_controls.h"
 #include "render/camera.h"
+#include "tests/app/app_scene.h"
 
 namespace {
 
@@ -13,13 +14,6 @@ struct StartState : AppState {
         for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
     }
 };
-
-// Window pixel of a world point on the plane z = 0, the inverse of planePointAt.
-void pixelOf(const AppState& s, double x, double y, int& px, int& py) {
-    double k = kEyeDistance * std::tan(kPickHalfFieldOfView) / (0.5 * s.windowHeight);
-    px = static_cast<int>(std::lround(x / k + 0.5 * s.windowWidth));
-    py = static_cast<int>(std::lround(-y / k + 0.5 * s.windowHeight));
-}
 
 TEST(Picking, CentreHitsTheEdgeNearestTheEye) {
     StartState s;
@@ -66,7 +60,7 @@ TEST(Picking, ButtonsKeepTheirWorldRectanglesAfterResize) {
     s.windowWidth = 1000;
     s.windowHeight = 900;
     int px, py;
-    pixelOf(s, 2.1, 1.9, px, py);  // middle of the reset button
+    pixelOf(s, {2.1, 1.9, 0.0}, px, py);  // middle of the reset button
     s.mouseX = px;
     s.mouseY = py;
     pickAtMouse(s);
@@ -84,11 +78,10 @@ TEST(Picking, ZeroHeightWindowPicksNothing) {
 
 TEST(Picking, VertexPixelPicksThatVertex) {
     StartState s;
-    // Project vertex 0 (1, 1, 1) through the camera onto the plane z = 0 seen from (0, 0, 12).
-    // A little towards the centre: the vertex is a corner of the silhouette.
-    double scale = 0.97 * kEyeDistance / (kEyeDistance - 1.0);
+    // Vertex 0 (1, 1, 1) through the camera, a little towards the centre: the vertex is a corner
+    // of the silhouette.
     int px, py;
-    pixelOf(s, 1.0 * scale, 1.0 * scale, px, py);
+    pixelOfScaled(s, {1.0, 1.0, 1.0}, 0.97, px, py);
     s.mouseX = px;
     s.mouseY = py;
     ASSERT_GE(pickAtMouse(s), 0);
@@ -117,12 +110,11 @@ TEST(Picking, SurfacePointsRoundTripOnShapedSolids) {
                                           sub(v[kFaceVertices[f][2]], v[kFaceVertices[f][0]]));
                     // Faces turned towards the eye, not grazing.
                     if (std::fabs(n.z) < 0.25 * std::sqrt(dot(n, n))) continue;
-                    const double towardsEye = dot(n, sub({0, 0, kEyeDistance}, at));
+                    const double towardsEye = dot(n, sub(kEye, at));
                     const double outward = dot(n, at);
                     if ((towardsEye > 0) != (outward > 0)) continue;
-                    const double toPlane = kEyeDistance / (kEyeDistance - at.z);
                     int px, py;
-                    pixelOf(s, at.x * toPlane, at.y * toPlane, px, py);
+                    pixelOf(s, at, px, py);
                     s.mouseX = px;
                     s.mouseY = py;
                     ASSERT_GE(pickAtMouse(s), 0) << f << " " << a << " " << b;

@@ -10,19 +10,12 @@
 
 namespace {
 
-// OpenGL's projection takes the field of view in degrees, converted with pi exactly.
-constexpr double halfFieldOfView = kFieldOfViewDegrees / 2.0 * 3.14159265358979323846 / 180.0;
-
-// World units per pixel on the plane z = 0.
-double worldPerPixel(const View& view) {
-    return kEyeDistance * std::tan(halfFieldOfView) / (0.5 * view.height);
+// Pixels per world unit on the plane z = 0.
+double pixelsPerUnit(const View& view) {
+    return windowPointOf(view.width, view.height, {1, 0, 0}).x - windowPointOf(view.width, view.height, {0, 0, 0}).x;
 }
 
-Pixel projectPlanePoint(const View& view, double x, double y) {
-    double k = worldPerPixel(view);
-    return {static_cast<int>(std::lround(0.5 * view.width + x / k)),
-            static_cast<int>(std::lround(0.5 * view.height - y / k))};
-}
+Pixel projectPlanePoint(const View& view, double x, double y) { return project(view, {x, y, 0}); }
 
 }  // namespace
 
@@ -32,9 +25,8 @@ Quat dragTurn(int dx, int dy, int windowHeight) {
 }
 
 Pixel project(const View& view, V3 world) {
-    // Where the ray from the eye through the point meets the plane z = 0.
-    double toPlane = kEyeDistance / (kEyeDistance - world.z);
-    return projectPlanePoint(view, world.x * toPlane, world.y * toPlane);
+    const Point2d w = windowPointOf(view.width, view.height, world);
+    return {static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y))};
 }
 
 V3 vertexPosition(const View& view, int k) {
@@ -54,7 +46,7 @@ bool faceTowardEye(const View& view, int face) {
     V3 normal = cross(sub(vertexPosition(view, kFaceVertices[face][1]), p0), sub(vertexPosition(view, kFaceVertices[face][2]), p0));
     V3 centroid = facePoint(view, face, 1.0 / 3, 1.0 / 3, 1.0 / 3);
     if (dot(normal, sub(centroid, view.shift)) < 0) normal = scale(normal, -1.0);
-    return dot(normal, sub({0, 0, kEyeDistance}, p0)) > 0;
+    return dot(normal, sub(kEye, p0)) > 0;
 }
 
 int frontFaceWith(const View& view, int v0, int v1) {
@@ -106,7 +98,7 @@ Box solidArea(const View& view) {
     // Rings reach 0.26 of their (shrunk) radius beyond each vertex; vertices lie within
     // sqrt(3) of the centre, so the nearest one to the eye is at most that much closer.
     constexpr double ringReach = 0.26;
-    double pixels = view.shrink * ringReach / worldPerPixel(view) * kEyeDistance / (kEyeDistance - std::sqrt(3.0));
+    double pixels = view.shrink * ringReach * pixelsPerUnit(view) * projectToPlane({1, 0, std::sqrt(3.0)}).x;
     return grown(solidBox(view), static_cast<int>(std::ceil(pixels)) + 3);
 }
 

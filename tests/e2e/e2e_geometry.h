@@ -1,7 +1,6 @@
 #pragma once
-// Where things land on the screen: the camera (eye at (0, 0, 12) looking at the origin, y up,
-// 20 degree vertical field of view), the solid's vertices and faces, the button rectangles.
-// The tests aim the mouse with these, never with pixel constants.
+// Where things land on the screen, through the program's own camera: the solid's vertices and
+// faces, the button rectangles. The tests aim the mouse with these, never with pixel constants.
 #include <vector>
 
 #include "app/app_state.h"

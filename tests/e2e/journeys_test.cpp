@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/common/outline_dump.h"
 #include "tests/e2e/e2e_harness.h"
 
 namespace {
@@ -401,13 +402,14 @@ TEST_F(Journey, KeysNAndDWriteTheDumpFile) {
         // A count, then that many points with 40 decimals; together the outline the console printed.
         std::vector<std::string> lines = splitLines(readTextFile(run.dir + "/" + name));
         ASSERT_FALSE(lines.empty());
-        int count = std::stoi(lines[0]);
+        std::vector<Point2d> outline;
+        ASSERT_TRUE(readOutlineDump(run.dir + "/" + name, outline)) << name;
+        const int count = static_cast<int>(outline.size());
         ASSERT_EQ(static_cast<int>(lines.size()), count + 1) << name;
         std::string polyline;
         for (int i = 1; i <= count; ++i) {
             ASSERT_TRUE(std::regex_match(lines[i], std::regex(R"(-?\d+\.\d{40}\t-?\d+\.\d{40})"))) << lines[i];
-            double x = std::stod(lines[i]), y = std::stod(lines[i].substr(lines[i].find('\t') + 1));
-            polyline += (i > 1 ? "," : "") + formatPoint(x, y);
+            polyline += (i > 1 ? "," : "") + formatPoint(outline[i - 1].x, outline[i - 1].y);
         }
         EXPECT_GE(count, 3);
         EXPECT_NE(std::find(outlines.begin(), outlines.end(), polyline), outlines.end())

@@ -19,7 +19,9 @@
 #include "render/piece.h"
 #include "render/spread_anim.h"
 #include "spread/development.h"
+#include "tests/common/frame_start.h"
 #include "tests/common/hand_built_development.h"
+#include "tests/common/pattern_texture.h"
 
 namespace {
 
@@ -44,14 +46,6 @@ void expectNear(Rgb got, Rgb want, int tol, const char* what) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << what << " channel " << c;
 }
 
-void startFrameState() {
-    glViewport(0, 0, 640, 480);
-    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    setViewAndCamera(640, 480, kStartFarPlane);
-}
-
 void fillTexture(Velmar::Texture& t, uint32_t colour) {
     ASSERT_NE(t.allocate(4, 4), nullptr);
     t.fill(colour);
@@ -70,7 +64,7 @@ TEST(Clock, StepIsCapped) {
 }
 
 TEST(FirstFrame, BackgroundSolidAndButtons) {
-    startFrameState();
+    startFrameState(640, 480);
     static SceneState s;
     CutEngine engine;
     fillTexture(s.faceTextures[0], 0xFF0000FFu);  // opaque red
@@ -89,7 +83,7 @@ TEST(FirstFrame, BackgroundSolidAndButtons) {
 }
 
 TEST(FirstFrame, HiddenRecutButtonIsNotDrawn) {
-    startFrameState();
+    startFrameState(640, 480);
     static SceneState s;
     CutEngine engine;
     s.buttons[buttonSlot(ButtonIndex::recut)].visible = 0;
@@ -112,7 +106,7 @@ void drawLandedRed(SceneState& s, const CutEngine& engine) {
 // through between the copies' faces.
 TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
     for (unsigned seed : {21u, 22u}) {
-        startFrameState();
+        startFrameState(640, 480);
         static SceneState s;
         CutEngine engine;
         ASSERT_TRUE(developRandomCut(engine, seed, anyDevelopment));
@@ -149,7 +143,7 @@ TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
 // A piece much wider than its tile range says: the copies the spread lays still cover the
 // middle of the window once every copy has landed.
 TEST(LandedSpread, WidePieceLeavesNoGapInTheMiddleOfTheWindow) {
-    startFrameState();
+    startFrameState(640, 480);
     static SceneState s;
     CutEngine engine;
     ASSERT_TRUE(developCutFile(engine, RENDER_FIXTURE_DIR "/wide_piece.json"));
@@ -190,15 +184,7 @@ constexpr int kEdgeStep = 24;
 constexpr int kFaintStep = 20;
 
 // A texture whose colour changes across it, so that wrong texture coordinates show.
-void stripedTexture(Velmar::Texture& t) {
-    uint32_t* pixels = t.allocate(64, 32);
-    ASSERT_NE(pixels, nullptr);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x)
-            pixels[y * 64 + x] = Velmar::Texture::packColor(255.0f * x / 63.0f, 255.0f * y / 31.0f,
-                                                            ((x / 8 + y / 8) & 1) ? 255.0f : 51.0f, 255.0f);
-    t.upload(GL_REPEAT, GL_LINEAR);
-}
+void stripedTexture(Velmar::Texture& t) { patternTexture(t, 255.0f, 255.0f, 51.0f); }
 
 // Whether the pixel at (x, y) of a 640 x 480 frame has a neighbour of clearly different colour:
 // an edge, where moving an outline by a fraction of a pixel may change it.
@@ -261,7 +247,7 @@ TEST(PreparedGeometry, SamePictureAsTheRegionsRecords) {
         for (double clock : {landed, 0.9 * landed, 0.3 * landed}) {
             std::vector<unsigned char> frames[3];
             for (int m = 0; m < 3; ++m) {
-                startFrameState();
+                startFrameState(640, 480);
                 // The reference frame starts from OpenGL's initial blend function, as a new
                 // context's first frame does; the prepared ones from what a previous frame leaves.
                 if (m > 0)
@@ -330,7 +316,7 @@ TEST(StillFrames, PausedOrHeldOnALandingWithNothingPulsing) {
         if (!c.still) continue;
         std::vector<unsigned char> frames[2];
         for (int k = 0; k < 2; ++k) {
-            startFrameState();
+            startFrameState(640, 480);
             drawFrame(s, engine, 5000 + 700 * k);
             glFinish();
             frames[k] = wholeFrame();

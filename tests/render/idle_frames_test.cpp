@@ -19,6 +19,8 @@
 #include "render/frame.h"
 #include "render/piece.h"
 #include "render/spread_anim.h"
+#include "tests/common/frame_start.h"
+#include "tests/common/pattern_texture.h"
 #include "tests/engine/draw_helpers.h"
 #include "tests/render/developments.h"
 #ifndef QUORLIN_IDLE_FRAMES_REFERENCE
@@ -40,33 +42,16 @@ struct IdleState : AppState {
     }
 };
 
-void startFrameState() {
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    setViewAndCamera(kWidth, kHeight, kStartFarPlane);
-}
-
-// Colour that changes across the texture, so that a moved texture coordinate shows (channels
-// 0 to 255).
-void patternTexture(Velmar::Texture& t, float blue) {
-    uint32_t* pixels = t.allocate(64, 32);
-    ASSERT_NE(pixels, nullptr);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x)
-            pixels[y * 64 + x] = Velmar::Texture::packColor(255.0f * x / 63.0f, 255.0f * y / 31.0f,
-                                                            ((x / 8 + y / 8) & 1) ? 255.0f * blue : 50.0f, 255.0f);
-    t.upload(GL_REPEAT, GL_LINEAR);
-}
+// Colour that changes across the texture, so that a moved texture coordinate shows; `blue` tells
+// the textures apart.
+void idleTexture(Velmar::Texture& t, float blue) { patternTexture(t, 255.0f, 255.0f * blue, 50.0f); }
 
 // The textures stay loaded for every scene.
 IdleState& sharedState() {
     static IdleState* state = [] {
         IdleState* s = new IdleState;
-        patternTexture(s->faceTextures[0], 1.0f);
-        for (int b = 0; b < 3; ++b) patternTexture(s->buttonTextures[b], 0.5f + 0.2f * b);
+        idleTexture(s->faceTextures[0], 1.0f);
+        for (int b = 0; b < 3; ++b) idleTexture(s->buttonTextures[b], 0.5f + 0.2f * b);
         return s;
     }();
     return *state;
@@ -137,7 +122,7 @@ std::vector<unsigned char> drawScene(int k, AppState& s, CutEngine& engine) {
     uint32_t tick = setUpScene(k, s, engine);
     s.lastTick = tick;
     for (int f = 0; f <= kScenes[k].frames; ++f, tick += 5) {
-        startFrameState();
+        startFrameState(kWidth, kHeight);
 #ifndef QUORLIN_IDLE_FRAMES_REFERENCE
         updateMarkers(s, engine, tick);
 #endif

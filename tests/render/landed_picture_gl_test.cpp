@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "developments.h"
+#include "tests/common/frame_start.h"
+#include "tests/common/pattern_texture.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/landed_picture.h"
@@ -30,23 +32,12 @@ FrameScene& scene() {
 
 // A picture whose colour changes across it, so that another picture or wrong coordinates show;
 // `tone` tells the pictures apart.
-void paintTexture(Velmar::Texture& t, float tone) {
-    uint32_t* pixels = t.allocate(64, 32);
-    ASSERT_NE(pixels, nullptr);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x)
-            pixels[y * 64 + x] = Velmar::Texture::packColor(
-                255.0f * x / 63.0f, tone * y / 31.0f, ((x / 8 + y / 8) & 1) ? 255.0f : tone, 255.0f);
-    t.upload(GL_REPEAT, GL_LINEAR);
-}
+void paintTexture(Velmar::Texture& t, float tone) { patternTexture(t, tone, 255.0f, tone); }
 
 // What the reshape callback does for a window of this size.
 void reshape(int width, int height) {
-    glutReshapeWindow(width, height);
-    for (int k = 0; k < 20 && glutGet(GLUT_WINDOW_WIDTH) != width; ++k) glutMainLoopEvent();
+    sizeWindow(width, height);
     EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), height);
-    glViewport(0, 0, width, height);
-    setViewAndCamera(width, height, kReshapeFarPlane);
 }
 
 class LandedPicture : public ::testing::Test {
@@ -58,9 +49,7 @@ protected:
         s.thickLines = 0;
         paintTexture(s.faceTextures[0], 60.0f);
         paintTexture(s.faceTextures[1], 200.0f);
-        glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
+        startFrameState(kWidth, kHeight);
         reshape(kWidth, kHeight);
         ASSERT_TRUE(developRandomCut(engine, 41, withBranches));
     }

@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "developments.h"
+#include "tests/common/frame_start.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/spread_anim.h"
@@ -28,11 +29,7 @@ struct SceneState : AppState {
 // Luminance of every pixel of the lower half of the window, where only copies lie once the
 // solid has slid to the upper left; rows bottom first.
 std::vector<int> landedLuminance(SceneState& s, const CutEngine& engine) {
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    setViewAndCamera(kWidth, kHeight, kStartFarPlane);
+    startFrameState(kWidth, kHeight);
     SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, engine), 0);
     s.animClock = static_cast<int32_t>(std::lround(kPi / 2 * schedule.count / kScheduleRate));
     s.lastTick = 5000;

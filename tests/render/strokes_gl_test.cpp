@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "render/camera.h"
 #include "render/strokes.h"
+#include "tests/common/frame_start.h"
 #include "tests/engine/draw_helpers.h"
 
 namespace {
@@ -25,9 +26,7 @@ struct RingState : AppState {
 };
 
 void startDrawing() {
-    glViewport(0, 0, 640, 480);
-    setViewAndCamera(640, 480, kStartFarPlane);
-    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
+    startFrameState(640, 480);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);

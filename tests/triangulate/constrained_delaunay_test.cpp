@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "outline_check.h"
+#include "tests/common/outline_dump.h"
 #include "reference_triangulation.h"
 #include "triangle_print.h"
 #include "tests/common/test_files.h"

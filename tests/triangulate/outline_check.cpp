@@ -1,7 +1,6 @@
 #include "outline_check.h"
 
 #include <cmath>
-#include <fstream>
 #include <numeric>
 #include <sstream>
 
@@ -46,15 +45,4 @@ std::string outlineTilingFault(const std::vector<Point2d>& outline,
         if (windingAround(outline, centre) == 0) return describe("outside the outline: triangle", i);
     }
     return "";
-}
-
-bool readOutlineDump(const std::string& path, std::vector<Point2d>& outline) {
-    std::ifstream in(path);
-    size_t count = 0;
-    if (!(in >> count)) return false;
-    outline.assign(count, {});
-    for (Point2d& p : outline) {
-        if (!(in >> p.x >> p.y)) return false;
-    }
-    return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Invariants of a triangulated clockwise outline (points in outline order, edges i -> i + 1),
-// and outlines read from files in the dump format.
+// Invariants of a triangulated clockwise outline (points in outline order, edges i -> i + 1).
 #include <string>
 #include <vector>
 
@@ -13,7 +12,3 @@
 // outline's and no triangle's centre outside it. Otherwise what is wrong.
 std::string outlineTilingFault(const std::vector<Point2d>& outline,
                                const std::vector<IndexTriple>& triangles);
-
-// Reads a region outline in the dump format: the point count on the first line, then one
-// point per line, x and y. False when the file cannot be read or is cut short.
-bool readOutlineDump(const std::string& path, std::vector<Point2d>& outline);
