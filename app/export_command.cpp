@@ -94,7 +94,7 @@ bool writeSheetFile(AppState& state, const CutEngine& engine, SheetKind kind, co
     }
     std::FILE* file = openOutputFile(path);
     std::string problem;
-    bool drawn = file && writeSheet(engine, kind, options, format, file, problem);
+    bool drawn = file && writeSheet(currentDevelopment(engine), kind, options, format, file, problem);
     if (file && !drawn) std::fprintf(stderr, "quorlin: could not write %s: %s\n", path.c_str(), problem.c_str());
     const bool closed = closeOutputFile(file, path);
     if (!drawn || !closed) {

@@ -47,7 +47,7 @@ bool frameStill(const FrameScene& scene, const CutEngine& engine) {
     if (engine.startVertexAt(scene.pickedPoint) != -1) return false;
     if (scene.pace.paused) return true;
     if (!scene.pace.hold || !isDeveloped(engine)) return false;
-    const int32_t copies = spreadSchedule(spreadLattice(scene.orientation, engine), scene.animClock).count;
+    const int32_t copies = spreadSchedule(spreadLattice(scene.orientation, currentDevelopment(engine)), scene.animClock).count;
     return holdAtLanding(scene.animClock - 1, scene.animClock + 1, copies) == scene.animClock;
 }
 
@@ -117,7 +117,8 @@ void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     setPieceSolid(state.solid);
-    SpreadSchedule schedule = spreadSchedule(spreadLattice(state.orientation, engine), state.animClock);
+    const Development& development = currentDevelopment(engine);
+    SpreadSchedule schedule = spreadSchedule(spreadLattice(state.orientation, development), state.animClock);
     int64_t previousClock = state.animClock;
     advanceClock(state, nowTick);
     if (state.pace.hold && isDeveloped(engine))
@@ -130,8 +131,8 @@ void drawFrame(FrameScene& state, const CutEngine& engine, uint32_t nowTick) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 
-    drawSpreadKept(state, engine, schedule, slide);
-    if (state.markHalfTurns) drawHalfTurnCentres(state, engine, schedule, slide);
+    drawSpreadKept(state, development, schedule, slide);
+    if (state.markHalfTurns) drawHalfTurnCentres(state, development, schedule, slide);
 
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LINE_SMOOTH);

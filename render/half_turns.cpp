@@ -10,9 +10,9 @@ namespace {
 
 class CornerSink : public MatrixReplay {
 public:
-    CornerSink(const CutEngine& engine, std::vector<HalfTurnCentre>& out) : engine_(engine), out_(out) {}
+    CornerSink(const Development& development, std::vector<HalfTurnCentre>& out) : development_(development), out_(out) {}
     void region(int32_t r) override {
-        const int32_t face = currentDevelopment(engine_).regions[r].face;
+        const int32_t face = development_.regions[r].face;
         for (int32_t c = 0; c < 3; ++c) {
             const Point2d p = faceNetCorner(face, c);
             out_.push_back({apply4(top(), p.x, p.y, 0.0), kFaceVertices[face][c]});
@@ -20,21 +20,21 @@ public:
     }
 
 private:
-    const CutEngine& engine_;
+    const Development& development_;
     std::vector<HalfTurnCentre>& out_;
 };
 
 }  // namespace
 
-std::vector<HalfTurnCentre> halfTurnCentres(const FrameScene& scene, const CutEngine& engine,
+std::vector<HalfTurnCentre> halfTurnCentres(const FrameScene& scene, const Development& development,
                                             const SpreadSchedule& schedule, const Slide& slide) {
     std::vector<HalfTurnCentre> centres;
     int32_t n = 0;
     for (int32_t i = -schedule.nx; i <= schedule.nx; ++i)
         for (int32_t j = 1 - schedule.ny; j <= schedule.ny; ++j, ++n) {
             if (copyPhase(schedule, n, nullptr) != CopyPhase::landed) continue;
-            CornerSink sink(engine, centres);
-            walkPiece(sink, scene.orientation, engine, 0.0, i, j, slide.shift, slide.shrink);
+            CornerSink sink(development, centres);
+            walkPiece(sink, scene.orientation, development, 0.0, i, j, slide.shift, slide.shrink);
         }
     return centres;
 }
@@ -44,9 +44,9 @@ void halfTurnColour(int32_t vertex, double rgb[3]) {
     for (int k = 0; k < 3; ++k) rgb[k] = colours[vertex & 3][k];
 }
 
-void drawHalfTurnCentres(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawHalfTurnCentres(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                          const Slide& slide) {
-    const std::vector<HalfTurnCentre> centres = halfTurnCentres(scene, engine, schedule, slide);
+    const std::vector<HalfTurnCentre> centres = halfTurnCentres(scene, development, schedule, slide);
     if (centres.empty()) return;
     glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "render/scene.h"
 #include "render/spread_anim.h"
 
@@ -15,12 +15,12 @@ struct HalfTurnCentre {
 
 // Every vertex image of the landed copies of the schedule (each once per region that has
 // it as a face corner).
-std::vector<HalfTurnCentre> halfTurnCentres(const FrameScene& scene, const CutEngine& engine,
+std::vector<HalfTurnCentre> halfTurnCentres(const FrameScene& scene, const Development& development,
                                             const SpreadSchedule& schedule, const Slide& slide);
 
 // The colour of vertex v's marks.
 void halfTurnColour(int32_t vertex, double rgb[3]);
 
 // Dots on those centres, over the copies.
-void drawHalfTurnCentres(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawHalfTurnCentres(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                          const Slide& slide);

@@ -53,9 +53,9 @@ std::vector<char> cutFlags(const CutRegion& region) {
 
 }  // namespace
 
-std::vector<Point2d> sortedNodePoints(const CutEngine& engine) {
+std::vector<Point2d> sortedNodePoints(const Development& development) {
     std::vector<Point2d> points;
-    for (const CutNode& node : currentDevelopment(engine).nodes) points.push_back(node.pos);
+    for (const CutNode& node : development.nodes) points.push_back(node.pos);
     std::sort(points.begin(), points.end(), pointBefore);
     return points;
 }
@@ -114,9 +114,9 @@ bool keptRegion(const CutRegion& region, const std::vector<uint32_t>& kept, CutR
 
 }  // namespace
 
-std::vector<CutRegion> simplifiedRegions(const CutEngine& engine, double tolerance) {
-    const std::vector<CutRegion>& regions = currentDevelopment(engine).regions;
-    const std::vector<Point2d> nodes = sortedNodePoints(engine);
+std::vector<CutRegion> simplifiedRegions(const Development& development, double tolerance) {
+    const std::vector<CutRegion>& regions = development.regions;
+    const std::vector<Point2d> nodes = sortedNodePoints(development);
     // A point is kept wherever it lies when any region keeps it: the two sides of a cut then
     // keep the same points even where one side is too small to simplify or is drawn in full.
     std::vector<Point2d> keptPoints;

@@ -14,11 +14,11 @@
 std::vector<uint32_t> simplifiedOutline(const CutRegion& region, double tolerance,
                                         const std::vector<Point2d>& fixedPoints);
 
-// Every region of the engine's development with only the points simplifiedOutline keeps (the
-// engine's nodes fixed), triangulated again. A point kept in one region is kept in every region
+// Every region of the development's development with only the points simplifiedOutline keeps (the
+// development's nodes fixed), triangulated again. A point kept in one region is kept in every region
 // it lies in, so the two sides of a cut stay the same line; a region whose kept outline its new
 // triangles do not tile exactly is returned in full, and so are the points it shares.
-std::vector<CutRegion> simplifiedRegions(const CutEngine& engine, double tolerance);
+std::vector<CutRegion> simplifiedRegions(const Development& development, double tolerance);
 
-// The nodes of the engine's cut, sorted as simplifiedOutline wants them.
-std::vector<Point2d> sortedNodePoints(const CutEngine& engine);
+// The nodes of the development's cut, sorted as simplifiedOutline wants them.
+std::vector<Point2d> sortedNodePoints(const Development& development);

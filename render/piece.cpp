@@ -6,6 +6,7 @@
 #include "engine/solid.h"
 #include "render/matrix_replay.h"
 #include "spread/development.h"
+#include "spread/development_geometry.h"
 
 namespace {
 
@@ -13,15 +14,10 @@ constexpr double latticeUnit = kLatticeUnit;
 
 // Odd rows hold copies turned by a half-turn, which they spin through while flying.
 void latticePlace(PieceSink& sink, double m, int32_t i, int32_t j) {
-    const double rowHeight = regularSolid().flatMap.m11;
-    if ((j & 1) == 0) {
-        sink.translate(latticeUnit * m * (2.0 * i + 0.5 * j), latticeUnit * m * rowHeight * j,
-                       kLatticeDepth * m);
-        return;
-    }
-    sink.translate(latticeUnit * m * (2.0 * i + 0.5 * (j - 1)),
-                   latticeUnit * m * rowHeight * (j - 1), kLatticeDepth * m);
-    sink.translate(latticeUnit * m, -latticeUnit * (2.0 * rowHeight) * m / 3.0, 0.0);
+    const LandingPlace place = landingPlace(i, j, latticeUnit, m);
+    sink.translate(place.offset.x, place.offset.y, kLatticeDepth * m);
+    if (!place.halfTurn) return;
+    sink.translate(place.step.x, place.step.y, 0.0);
     sink.rotate(180.0 * m, 0.0, 0.0, 1.0);
 }
 
@@ -33,30 +29,29 @@ void orientTowardsSolid(PieceSink& sink, const Quatd& orientation, double a) {
     sink.multMatrix(matrix3ToGl(quatToMatrix3(r)));
 }
 
-void hingeToParent(PieceSink& sink, const RegionPlacement& p, double a, int32_t depth) {
-    const double toDegrees = 180.0 / kPi;
-    sink.rotate(-p.parentTurn * toDegrees, 0.0, 0.0, 1.0);
-    sink.translate(0.0, p.hingeOffset, 0.0);
-    sink.rotate(std::pow(a, depth + 1) * regularSolid().hingeTurns[0] * toDegrees, 1.0, 0.0, 0.0);
-    sink.translate(0.0, p.hingeOffset, 0.0);
-    sink.rotate(-p.childTurn * toDegrees, 0.0, 0.0, 1.0);
+template <size_t N>
+void issueSteps(PieceSink& sink, const FrameStep (&steps)[N]) {
+    for (const FrameStep& step : steps) {
+        const Vec3d& v = step.vector;
+        switch (step.kind) {
+            case FrameStepKind::turn: sink.rotate(step.degrees, v.x, v.y, v.z); break;
+            case FrameStepKind::shift: sink.translate(v.x, v.y, v.z); break;
+            case FrameStepKind::planeMap: sink.multMatrix(matrix2ToGl(step.planeMap)); break;
+        }
+    }
 }
 
-void visitRegion(PieceSink& sink, const CutEngine& engine, int32_t r, double a, int32_t depth) {
-    const RegionPlacement& p = currentDevelopment(engine).placements[r];
-    if (r != 0) hingeToParent(sink, p, a, depth);
+// A region at `depth` hinges from region 0: its hinge, folded by a to the power depth + 1, then
+// the region in its own frame.
+void visitRegion(PieceSink& sink, const Development& development, int32_t r, double a, int32_t depth) {
+    const RegionPlacement& p = development.placements[r];
+    const double toDegrees = 180.0 / kPi;
+    if (r != 0) issueSteps(sink, hingeSteps(p, std::pow(a, depth + 1) * regularSolid().hingeTurns[0] * toDegrees).steps);
     sink.pushMatrix();
-    sink.translate(p.centreShift.x, p.centreShift.y, 0.0);
-    sink.multMatrix(matrix2ToGl(p.matrix));
-    sink.translate(p.netShift.x, p.netShift.y, 0.0);
+    issueSteps(sink, centringSteps(p).steps);
     sink.region(r);
     sink.popMatrix();
 }
-
-struct WalkFrame {
-    int32_t region;
-    size_t nextChild;
-};
 
 Solid& shownSolid() {
     static Solid solid = regularSolid();
@@ -70,26 +65,10 @@ double regularEdge() { return edgeLength(regularSolid(), 0, 1); }
 
 Point2d times(const Matrix2d& m, Point2d p) { return {m.m00 * p.x + m.m01 * p.y, m.m10 * p.x + m.m11 * p.y}; }
 
-// The regular copy frame taken to the shape's: region 0's face stands in the regular frame as
-// its placement matrix lays it (upright, or turned a sixth); the shape lays the same lattice
-// by its own flat map. A linear image of a tiling tiles, so the landed copies stay a tiling.
-Matrix2d toShapeFrame(const CutEngine& engine) {
-    const Matrix2d& regular = currentDevelopment(engine).placements.empty() ? regularSolid().flatMap : currentDevelopment(engine).placements[0].matrix;
-    return shownSolid().flatMap.multiply(regular.inverse());
-}
+// A linear image of a tiling tiles, so the landed copies of another shape stay a tiling.
+Matrix2d toShapeFrame(const Development& development) { return shapeFrame(development, shownSolid()); }
 
-Mat4 planeMatrix(const Matrix2d& m) {
-    const GlMatrix g = matrix2ToGl(m);
-    Mat4 r;
-    for (int k = 0; k < 16; ++k) r[k] = g.g[k];
-    return r;
-}
-
-GlMatrix glOf(const Mat4& m) {
-    GlMatrix g;
-    for (int k = 0; k < 16; ++k) g.g[k] = m[k];
-    return g;
-}
+Mat4 planeMatrix(const Matrix2d& m) { return mat4Of(matrix2ToGl(m)); }
 
 // Quaternion of a rotation matrix given by columns.
 Quatd quatOfRotation(const Vec3d col[3]) {
@@ -113,32 +92,13 @@ Quatd quatOfRotation(const Vec3d col[3]) {
     return {q.x / n, q.y / n, q.z / n, q.w / n};
 }
 
-// Regions' frames of the flat regular copy (every fold 0), in walk order.
-std::vector<Mat4> regularFlatFrames(const CutEngine& engine) {
-    struct Frames : MatrixReplay {
-        explicit Frames(size_t n) : frames(n, identity4()) {}
-        void region(int32_t r) override { frames[r] = top(); }
-        std::vector<Mat4> frames;
-    } sink(currentDevelopment(engine).regions.size());
-    walkPlacementTree(sink, engine, 0.0);
-    return sink.frames;
+// Region 0's frame of the flat regular copy alone: every landed copy needs it, so not the
+// whole walk.
+Mat4 regularRootFrame(const Development& development) {
+    return followedBy(identity4(), centringSteps(development.placements[0]).steps);
 }
 
-// Region 0's frame of the flat regular copy alone, as visitRegion sets it: every landed copy
-// needs it, so not the whole walk.
-Mat4 regularRootFrame(const CutEngine& engine) {
-    struct Root : MatrixReplay {
-        void region(int32_t) override { frame = top(); }
-        Mat4 frame = identity4();
-    } sink;
-    visitRegion(sink, engine, 0, 0.0, 0);
-    return sink.frame;
-}
-
-Point2d flatPoint(const Mat4& frame, Point2d p) {
-    const Vec3d v = apply4(frame, p.x, p.y, 0.0);
-    return {v.x, v.y};
-}
+Point2d flatPoint(const Mat4& frame, Point2d p) { return applyToPlane(frame, p); }
 
 // Turn by `angle` about the line of the plane z = 0 through p in direction u (unit).
 Mat4 turnAbout(Point2d p, Point2d u, double angle) {
@@ -183,30 +143,24 @@ Mat4 hingeAt(const Solid& solid, int32_t parentFace, const Mat4& parentFlat, int
 // Every region's frame of a shaped copy folded by a, in the frame walkCopyFrame leaves (which
 // ends with the map to the shape's flat plane): the regular flat frame taken to the shape's
 // plane, folded at each hinge, and taken back.
-void walkShapedTree(PieceSink& sink, const CutEngine& engine, double a) {
-    const size_t count = currentDevelopment(engine).regions.size();
-    const std::vector<Mat4> regular = regularFlatFrames(engine);
-    const Mat4 toShape = planeMatrix(toShapeFrame(engine));
-    const Mat4 fromShape = planeMatrix(toShapeFrame(engine).inverse());
+void walkShapedTree(PieceSink& sink, const Development& development, double a) {
+    const size_t count = development.regions.size();
+    const std::vector<Mat4> regular = regionFlatFrames(development);
+    const Mat4 toShape = planeMatrix(toShapeFrame(development));
+    const Mat4 fromShape = planeMatrix(toShapeFrame(development).inverse());
     std::vector<Mat4> flat(count), folded(count, identity4());
-    std::vector<int32_t> depth(count, 0);
     for (size_t r = 0; r < count; ++r) flat[r] = mul4(toShape, regular[r]);
-    std::vector<int32_t> order{0};
-    for (size_t k = 0; k < order.size(); ++k) {
-        const int32_t parent = order[k];
-        for (uint32_t child : currentDevelopment(engine).placements[parent].children) {
-            if (child >= count) continue;
-            depth[child] = depth[parent] + 1;
-            const Mat4 hinge = hingeAt(shownSolid(), currentDevelopment(engine).regions[parent].face, flat[parent],
-                                         currentDevelopment(engine).regions[child].face, flat[child], std::pow(a, depth[child] + 1));
-            folded[child] = mul4(folded[parent], hinge);
-            order.push_back(static_cast<int32_t>(child));
-        }
+    const std::vector<PlacementVisit> walk = placementWalk(development);
+    for (const PlacementVisit& v : walk) {
+        if (v.parent < 0) continue;
+        const Mat4 hinge = hingeAt(shownSolid(), development.regions[v.parent].face, flat[v.parent],
+                                   development.regions[v.region].face, flat[v.region], std::pow(a, v.depth + 1));
+        folded[v.region] = mul4(folded[v.parent], hinge);
     }
-    for (int32_t r : order) {
+    for (const PlacementVisit& v : walk) {
         sink.pushMatrix();
-        sink.multMatrix(glOf(mul4(fromShape, mul4(folded[r], flat[r]))));
-        sink.region(r);
+        sink.multMatrix(glMatrixOf(mul4(fromShape, mul4(folded[v.region], flat[v.region]))));
+        sink.region(v.region);
         sink.popMatrix();
     }
 }
@@ -218,8 +172,8 @@ struct BaseFace {
     double distance = 0.0;
 };
 
-BaseFace baseFace(const CutEngine& engine, const Mat4& flat) {
-    const int32_t face = !isDeveloped(engine) ? 0 : currentDevelopment(engine).regions[0].face;
+BaseFace baseFace(const Development& development, const Mat4& flat) {
+    const int32_t face = !isDeveloped(development) ? 0 : development.regions[0].face;
     Point2d p[3];
     for (int c = 0; c < 3; ++c) p[c] = flatPoint(flat, faceNetCorner(face, c));
     const double bx = p[1].x - p[0].x, by = p[1].y - p[0].y, cx = p[2].x - p[0].x, cy = p[2].y - p[0].y;
@@ -234,9 +188,9 @@ BaseFace baseFace(const CutEngine& engine, const Mat4& flat) {
 
 // The turn that lays region 0's face, flat in the shaped copy frame with its circumcentre
 // over the centre and lifted by its distance, onto that face of the solid.
-Quatd shapedTurn(const CutEngine& engine, const Mat4& flat, const BaseFace& base) {
+Quatd shapedTurn(const Development& development, const Mat4& flat, const BaseFace& base) {
     const Solid& solid = shownSolid();
-    const int32_t face = !isDeveloped(engine) ? 0 : currentDevelopment(engine).regions[0].face;
+    const int32_t face = !isDeveloped(development) ? 0 : development.regions[0].face;
     const double unit = regularEdge();
     Vec3d w[3], s[3];
     for (int c = 0; c < 3; ++c) {
@@ -265,9 +219,9 @@ Quatd shapedTurn(const CutEngine& engine, const Mat4& flat, const BaseFace& base
     return quatOfRotation(col);
 }
 
-void walkShapedCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a,
+void walkShapedCopyFrame(PieceSink& sink, const Quatd& orientation, const Development& development, double a,
                          int32_t i, int32_t j, Vec3d shift, double shrink) {
-    const Matrix2d toShape = toShapeFrame(engine);
+    const Matrix2d toShape = toShapeFrame(development);
     struct Mapped : PieceSink {
         Mapped(PieceSink& out, const Matrix2d& m) : out(out), m(m) {}
         void pushMatrix() override { out.pushMatrix(); }
@@ -287,9 +241,9 @@ void walkShapedCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEng
     // The lattice's steps and half-turn centres, taken to the shape's plane.
     latticePlace(mapped, m, i, j);
     sink.translate(a * shift.x, a * shift.y, a * shift.z);
-    const Mat4 flat = mul4(planeMatrix(toShape), regularRootFrame(engine));
-    const BaseFace base = baseFace(engine, flat);
-    const Quatd target = quatMultiply(orientation, shapedTurn(engine, flat, base));
+    const Mat4 flat = mul4(planeMatrix(toShape), regularRootFrame(development));
+    const BaseFace base = baseFace(development, flat);
+    const Quatd target = quatMultiply(orientation, shapedTurn(development, flat, base));
     sink.multMatrix(matrix3ToGl(quatToMatrix3(quatSlerp(Quatd{0.0, 0.0, 0.0, 1.0}, target, a))));
     const double sc = (shrink - 1.0) * a + 1.0;
     sink.scale(sc, sc, sc);
@@ -306,40 +260,32 @@ void setPieceSolid(const Solid& solid) { shownSolid() = solid; }
 
 const Solid& pieceSolid() { return shownSolid(); }
 
-Matrix2d shapeFrameMap(const CutEngine& engine) { return shaped() ? toShapeFrame(engine) : Matrix2d{}; }
+Matrix2d shapeFrameMap(const Development& development) { return shaped() ? toShapeFrame(development) : Matrix2d{}; }
 
-// Depth-first over the placement tree from region 0, with an explicit stack.
-void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a) {
-    const size_t regionCount = currentDevelopment(engine).regions.size();
-    if (currentDevelopment(engine).placements.size() < regionCount) return;
+// The placement walk, each region's hinge pushed on its parent's.
+void walkPlacementTree(PieceSink& sink, const Development& development, double a) {
+    const size_t regionCount = development.regions.size();
+    if (development.placements.size() < regionCount) return;
     if (shaped() && a != 0.0 && regionCount > 0) {
-        walkShapedTree(sink, engine, a);
+        walkShapedTree(sink, development, a);
         return;
     }
-    std::vector<WalkFrame> stack;
-    visitRegion(sink, engine, 0, a, 0);
-    stack.push_back({0, 0});
-    while (!stack.empty()) {
-        WalkFrame& top = stack.back();
-        const std::vector<uint32_t>& children = currentDevelopment(engine).placements[top.region].children;
-        if (top.nextChild < children.size()) {
-            uint32_t child = children[top.nextChild++];
-            if (child >= regionCount) continue;
-            int32_t depth = static_cast<int32_t>(stack.size());
+    int32_t open = 0;  // hinges pushed and not yet popped
+    for (const PlacementVisit& v : placementWalk(development)) {
+        for (; open >= v.depth && open > 0; --open) sink.popMatrix();
+        if (v.depth > 0) {
             sink.pushMatrix();
-            visitRegion(sink, engine, static_cast<int32_t>(child), a, depth);
-            stack.push_back({static_cast<int32_t>(child), 0});
-        } else {
-            stack.pop_back();
-            if (!stack.empty()) sink.popMatrix();
+            ++open;
         }
+        visitRegion(sink, development, v.region, a, v.depth);
     }
+    for (; open > 0; --open) sink.popMatrix();
 }
 
-void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
+void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const Development& development, double a, int32_t i,
                    int32_t j, Vec3d shift, double shrink) {
-    if (shaped() && isDeveloped(engine)) {
-        walkShapedCopyFrame(sink, orientation, engine, a, i, j, shift, shrink);
+    if (shaped() && isDeveloped(development)) {
+        walkShapedCopyFrame(sink, orientation, development, a, i, j, shift, shrink);
         return;
     }
     const double m = 1.0 - a;
@@ -353,13 +299,13 @@ void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& e
     sink.scale(k, k, -k);
 }
 
-void walkPiece(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a,
+void walkPiece(PieceSink& sink, const Quatd& orientation, const Development& development, double a,
                int32_t i, int32_t j, Vec3d shift, double shrink) {
-    if (!isDeveloped(engine)) return;
+    if (!isDeveloped(development)) return;
     sink.pushMatrix();
-    walkCopyFrame(sink, orientation, engine, a, i, j, shift, shrink);
+    walkCopyFrame(sink, orientation, development, a, i, j, shift, shrink);
     sink.pushMatrix();
-    walkPlacementTree(sink, engine, a);
+    walkPlacementTree(sink, development, a);
     sink.popMatrix();
     sink.popMatrix();
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "engine/solid.h"
 
 enum class PieceMode { faces = 0, cutLines = 1 };
@@ -25,14 +25,14 @@ struct PieceSink {
 
 // Sends the whole copy's transforms and regions to the sink; matches every push with a pop.
 // `orientation` is the displayed solid's turn.
-void walkPiece(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a,
+void walkPiece(PieceSink& sink, const Quatd& orientation, const Development& development, double a,
                int32_t i, int32_t j, Vec3d shift, double shrink);
 
 // The two halves of that walk: the copy's own frame (lattice place, orientation, scale), and
 // the regions hung in it by their placements.
-void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
+void walkCopyFrame(PieceSink& sink, const Quatd& orientation, const Development& development, double a, int32_t i,
                    int32_t j, Vec3d shift, double shrink);
-void walkPlacementTree(PieceSink& sink, const CutEngine& engine, double a);
+void walkPlacementTree(PieceSink& sink, const Development& development, double a);
 
 // The solid the copies fold onto; the regular one until set. For another shape the copies
 // are the regular ones taken to that shape's flat plane, folded by its hinge turns.
@@ -40,14 +40,14 @@ void setPieceSolid(const Solid& solid);
 const Solid& pieceSolid();
 // The map from the regular flat copy frame to the shown solid's (the identity for the regular
 // solid): landed copies are its image of the regular ones.
-Matrix2d shapeFrameMap(const CutEngine& engine);
+Matrix2d shapeFrameMap(const Development& development);
 
 // The same through OpenGL, drawing textured triangles or cut lines.
-void drawPiece(const Quatd& orientation, const CutEngine& engine, double a, int32_t i, int32_t j,
+void drawPiece(const Quatd& orientation, const Development& development, double a, int32_t i, int32_t j,
                Vec3d shift, double shrink, PieceMode mode);
 
 // A landed copy (a = 0), the same picture as drawPiece: with prepared geometry, one draw call.
-void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+void drawLandedPiece(const Quatd& orientation, const Development& development, int32_t i, int32_t j,
                      Vec3d shift, double shrink, PieceMode mode);
 
 // How copies are drawn: from the regions' records, refilled for every region drawn (none);
@@ -102,11 +102,11 @@ inline void addBox(WindowBox& to, const WindowBox& box) {
 // The window pixels a landed copy's faces and cut lines may reach (lines up to `lineWidth`
 // pixels wide), from the camera and window measureLandedScale read last, clipped to the
 // viewport; false when it cannot be told.
-bool landedCopyWindowBox(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+bool landedCopyWindowBox(const Quatd& orientation, const Development& development, int32_t i, int32_t j,
                          Vec3d shift, double shrink, double lineWidth, WindowBox& box);
 
 // Adds to `box` the window pixels where the copy folded by a has a region not clearly nearer
 // the eye than the landed copies' plane: there it may lie behind landed copies or meet them.
 // False when that cannot be told for some region.
-bool flightNearLandedPlane(const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
+bool flightNearLandedPlane(const Quatd& orientation, const Development& development, double a, int32_t i,
                            int32_t j, Vec3d shift, double shrink, WindowBox& box);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/solid.h"
-#include "render/matrix_replay.h"
+#include "spread/development_geometry.h"
 #include "render/outline_simplify.h"
 #include "spread/development.h"
 
@@ -33,33 +33,29 @@ MeshArrays regionMesh(const CutRegion& region) {
 
 namespace {
 
-// Appends each region, placed flat in the copy's frame, to one mesh.
-class FlatPieceSink : public MatrixReplay {
-public:
-    FlatPieceSink(const std::vector<MeshArrays>& regions, MeshArrays& flat) : regions_(regions), flat_(flat) {}
-    void region(int32_t r) override {
-        const MeshArrays& mesh = regions_[r];
-        const uint32_t base = static_cast<uint32_t>(flat_.vertices.size() / kMeshStride);
+// Each region, placed flat in the copy's frame, appended to one mesh in the walk's order.
+void appendFlatCopy(const Development& development, const std::vector<MeshArrays>& regions, MeshArrays& flat) {
+    const std::vector<Mat4> frames = regionFlatFrames(development);
+    for (const PlacementVisit& visit : placementWalk(development)) {
+        const MeshArrays& mesh = regions[visit.region];
+        const Mat4& frame = frames[visit.region];
+        const uint32_t base = static_cast<uint32_t>(flat.vertices.size() / kMeshStride);
         for (size_t v = 0; v < mesh.vertices.size(); v += kMeshStride) {
-            const Vec3d p = apply4(top(), mesh.vertices[v + 2], mesh.vertices[v + 3], 0.0);
-            flat_.vertices.insert(flat_.vertices.end(),
-                                  {mesh.vertices[v], mesh.vertices[v + 1], static_cast<float>(p.x),
-                                   static_cast<float>(p.y), static_cast<float>(p.z)});
+            const Vec3d p = apply4(frame, mesh.vertices[v + 2], mesh.vertices[v + 3], 0.0);
+            flat.vertices.insert(flat.vertices.end(),
+                                 {mesh.vertices[v], mesh.vertices[v + 1], static_cast<float>(p.x),
+                                  static_cast<float>(p.y), static_cast<float>(p.z)});
         }
-        for (uint32_t k : mesh.triangles) flat_.triangles.push_back(base + k);
-        for (uint32_t k : mesh.lines) flat_.lines.push_back(base + k);
+        for (uint32_t k : mesh.triangles) flat.triangles.push_back(base + k);
+        for (uint32_t k : mesh.lines) flat.lines.push_back(base + k);
     }
-
-private:
-    const std::vector<MeshArrays>& regions_;
-    MeshArrays& flat_;
-};
+}
 
 }  // namespace
 
-std::vector<size_t> developmentShape(const CutEngine& engine) {
-    std::vector<size_t> shape{currentDevelopment(engine).regions.size(), currentDevelopment(engine).placements.size()};
-    for (const CutRegion& r : currentDevelopment(engine).regions)
+std::vector<size_t> developmentShape(const Development& development) {
+    std::vector<size_t> shape{development.regions.size(), development.placements.size()};
+    for (const CutRegion& r : development.regions)
         shape.insert(shape.end(), {r.outline.size(), r.triangles.size(), r.edges.size()});
     return shape;
 }
@@ -67,30 +63,29 @@ std::vector<size_t> developmentShape(const CutEngine& engine) {
 namespace {
 
 // The regions' arrays, their outlines simplified within `tolerance` when that is above 0.
-std::vector<MeshArrays> regionMeshes(const CutEngine& engine, double tolerance) {
+std::vector<MeshArrays> regionMeshes(const Development& development, double tolerance) {
     std::vector<MeshArrays> meshes;
     if (tolerance <= 0.0) {
-        for (const CutRegion& region : currentDevelopment(engine).regions) meshes.push_back(regionMesh(region));
+        for (const CutRegion& region : development.regions) meshes.push_back(regionMesh(region));
     } else {
-        for (const CutRegion& region : simplifiedRegions(engine, tolerance)) meshes.push_back(regionMesh(region));
+        for (const CutRegion& region : simplifiedRegions(development, tolerance)) meshes.push_back(regionMesh(region));
     }
     return meshes;
 }
 
 }  // namespace
 
-PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance, double flightTolerance) {
+PieceGeometry preparePieceGeometry(const Development& development, double flatTolerance, double flightTolerance) {
     PieceGeometry g;
-    g.developmentStamp = currentDevelopment(engine).stamp;
-    g.shape = developmentShape(engine);
+    g.developmentStamp = development.stamp;
+    g.shape = developmentShape(development);
     g.flatTolerance = flatTolerance;
     g.flightTolerance = flightTolerance;
-    g.regions = regionMeshes(engine, flightTolerance);
-    if (!isDeveloped(engine)) return g;
+    g.regions = regionMeshes(development, flightTolerance);
+    if (!isDeveloped(development)) return g;
     const std::vector<MeshArrays> flatRegions =
-        flatTolerance == flightTolerance ? std::vector<MeshArrays>{} : regionMeshes(engine, flatTolerance);
-    FlatPieceSink sink(flatTolerance == flightTolerance ? g.regions : flatRegions, g.flat);
-    walkPlacementTree(sink, engine, 0.0);
+        flatTolerance == flightTolerance ? std::vector<MeshArrays>{} : regionMeshes(development, flatTolerance);
+    appendFlatCopy(development, flatTolerance == flightTolerance ? g.regions : flatRegions, g.flat);
     if (g.flat.vertices.empty()) return g;
     g.flatMin = g.flatMax = {g.flat.vertices[2], g.flat.vertices[3]};
     for (size_t v = 0; v < g.flat.vertices.size(); v += kMeshStride) {
@@ -100,23 +95,23 @@ PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance
     return g;
 }
 
-const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance, double flightTolerance) {
+const PieceGeometry& pieceGeometryFor(const Development& development, double flatTolerance, double flightTolerance) {
     // Two kept: frames with copies in flight and frames with every copy landed may want
     // different tolerances, and the animation goes from one to the other every cycle.
     static PieceGeometry prepared[2];
     static size_t lastUsed = 0;
     static uint64_t serials = 0;
-    const std::vector<size_t> shape = developmentShape(engine);
+    const std::vector<size_t> shape = developmentShape(development);
     for (size_t k : {lastUsed, 1 - lastUsed}) {
         const PieceGeometry& g = prepared[k];
-        if (g.developmentStamp == currentDevelopment(engine).stamp && g.flatTolerance == flatTolerance &&
+        if (g.developmentStamp == development.stamp && g.flatTolerance == flatTolerance &&
             g.flightTolerance == flightTolerance && g.shape == shape) {
             lastUsed = k;
             return g;
         }
     }
     lastUsed = 1 - lastUsed;
-    prepared[lastUsed] = preparePieceGeometry(engine, flatTolerance, flightTolerance);
+    prepared[lastUsed] = preparePieceGeometry(development, flatTolerance, flightTolerance);
     prepared[lastUsed].serial = ++serials;
     return prepared[lastUsed];
 }

@@ -40,9 +40,9 @@ struct PieceGeometry {
 // point; its triangles as t0, t2, t1; its cut-line edges.
 MeshArrays regionMesh(const CutRegion& region);
 
-PieceGeometry preparePieceGeometry(const CutEngine& engine, double flatTolerance, double flightTolerance);
+PieceGeometry preparePieceGeometry(const Development& development, double flatTolerance, double flightTolerance);
 
-std::vector<size_t> developmentShape(const CutEngine& engine);
+std::vector<size_t> developmentShape(const Development& development);
 
-// The prepared geometry of the engine's current development, rebuilt only when it changed.
-const PieceGeometry& pieceGeometryFor(const CutEngine& engine, double flatTolerance, double flightTolerance);
+// The prepared geometry of the development's current development, rebuilt only when it changed.
+const PieceGeometry& pieceGeometryFor(const Development& development, double flatTolerance, double flightTolerance);

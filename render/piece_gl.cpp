@@ -160,8 +160,8 @@ void drawMesh(const PieceGeometry& g, size_t index, PieceMode mode) {
 
 class GlPieceSink : public PieceSink {
 public:
-    GlPieceSink(const CutEngine& engine, const PieceGeometry* prepared, PieceMode mode)
-        : engine_(engine), prepared_(prepared), mode_(mode) {}
+    GlPieceSink(const Development& development, const PieceGeometry* prepared, PieceMode mode)
+        : development_(development), prepared_(prepared), mode_(mode) {}
     void pushMatrix() override { glPushMatrix(); }
     void popMatrix() override { glPopMatrix(); }
     void translate(double x, double y, double z) override { glTranslated(x, y, z); }
@@ -174,13 +174,13 @@ public:
         if (prepared_)
             drawMesh(*prepared_, static_cast<size_t>(r), mode_);
         else if (mode_ == PieceMode::faces)
-            regionTriangles(currentDevelopment(engine_).regions[r]);
+            regionTriangles(development_.regions[r]);
         else
-            regionCutLines(currentDevelopment(engine_).regions[r]);
+            regionCutLines(development_.regions[r]);
     }
 
 private:
-    const CutEngine& engine_;
+    const Development& development_;
     const PieceGeometry* prepared_;
     PieceMode mode_;
 };
@@ -208,12 +208,12 @@ struct FrameReplay : MatrixReplay {
     void region(int32_t) override {}
 };
 
-const PieceGeometry* preparedFor(const CutEngine& engine) {
+const PieceGeometry* preparedFor(const Development& development) {
     if (preparation == PiecePreparation::none) return nullptr;
     const bool simplify = preparation == PiecePreparation::simplified ||
                           (preparation == PiecePreparation::movingSimplified && spreadMoving);
     // Copies in flight grow to about 3.5 times a landed copy's size on the way to the solid.
-    return &pieceGeometryFor(engine, simplify ? landedTolerance : 0.0, simplify ? landedTolerance / 4.0 : 0.0);
+    return &pieceGeometryFor(development, simplify ? landedTolerance : 0.0, simplify ? landedTolerance / 4.0 : 0.0);
 }
 
 }  // namespace
@@ -250,25 +250,25 @@ void measureLandedScale() {
     viewToClip = mul4(p, m);
 }
 
-void drawPiece(const Quatd& orientation, const CutEngine& engine, double a, int32_t i, int32_t j,
+void drawPiece(const Quatd& orientation, const Development& development, double a, int32_t i, int32_t j,
                Vec3d shift, double shrink, PieceMode mode) {
-    GlPieceSink sink(engine, preparedFor(engine), mode);
-    walkPiece(sink, orientation, engine, a, i, j, shift, shrink);
+    GlPieceSink sink(development, preparedFor(development), mode);
+    walkPiece(sink, orientation, development, a, i, j, shift, shrink);
 }
 
-void drawLandedPiece(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+void drawLandedPiece(const Quatd& orientation, const Development& development, int32_t i, int32_t j,
                      Vec3d shift, double shrink, PieceMode mode) {
-    const PieceGeometry* prepared = preparedFor(engine);
-    if (!prepared || !isDeveloped(engine)) {
-        drawPiece(orientation, engine, 0.0, i, j, shift, shrink, mode);
+    const PieceGeometry* prepared = preparedFor(development);
+    if (!prepared || !isDeveloped(development)) {
+        drawPiece(orientation, development, 0.0, i, j, shift, shrink, mode);
         return;
     }
     FrameReplay frame;
-    walkCopyFrame(frame, orientation, engine, 0.0, i, j, shift, shrink);
+    walkCopyFrame(frame, orientation, development, 0.0, i, j, shift, shrink);
     if (outsideView(*prepared, frame.top())) return;
-    GlPieceSink sink(engine, prepared, mode);
+    GlPieceSink sink(development, prepared, mode);
     glPushMatrix();
-    walkCopyFrame(sink, orientation, engine, 0.0, i, j, shift, shrink);
+    walkCopyFrame(sink, orientation, development, 0.0, i, j, shift, shrink);
     drawMesh(*prepared, prepared->regions.size(), mode);
     glPopMatrix();
 }
@@ -304,9 +304,9 @@ constexpr double kPlaneMargin = 1e-3;
 // Collects the window boxes of the regions of a walk that reach the landed plane.
 class NearPlaneReplay : public MatrixReplay {
 public:
-    NearPlaneReplay(const CutEngine& engine, WindowBox& box) : engine_(engine), box_(box) {}
+    NearPlaneReplay(const Development& development, WindowBox& box) : development_(development), box_(box) {}
     void region(int32_t r) override {
-        const std::vector<Point2d>& outline = currentDevelopment(engine_).regions[r].outline;
+        const std::vector<Point2d>& outline = development_.regions[r].outline;
         if (outline.empty()) return;
         Point2d lo = outline[0], hi = outline[0];
         for (const Point2d& p : outline) {
@@ -327,28 +327,28 @@ public:
     bool known() const { return known_; }
 
 private:
-    const CutEngine& engine_;
+    const Development& development_;
     WindowBox& box_;
     bool known_ = true;
 };
 
 }  // namespace
 
-bool landedCopyWindowBox(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j,
+bool landedCopyWindowBox(const Quatd& orientation, const Development& development, int32_t i, int32_t j,
                          Vec3d shift, double shrink, double lineWidth, WindowBox& box) {
-    const PieceGeometry* prepared = preparedFor(engine);
-    if (!prepared || !isDeveloped(engine)) return false;
+    const PieceGeometry* prepared = preparedFor(development);
+    if (!prepared || !isDeveloped(development)) return false;
     FrameReplay frame;
-    walkCopyFrame(frame, orientation, engine, 0.0, i, j, shift, shrink);
+    walkCopyFrame(frame, orientation, development, 0.0, i, j, shift, shrink);
     const PieceGeometry& g = *prepared;
     const Point2d corners[4] = {g.flatMin, g.flatMax, {g.flatMin.x, g.flatMax.y}, {g.flatMax.x, g.flatMin.y}};
     // Smoothed lines reach about a pixel beyond half their width; two more for rounding.
     return windowBoxOf(mul4(viewToClip, frame.top()), corners, 4, 0.5 * lineWidth + 3.0, box);
 }
 
-bool flightNearLandedPlane(const Quatd& orientation, const CutEngine& engine, double a, int32_t i,
+bool flightNearLandedPlane(const Quatd& orientation, const Development& development, double a, int32_t i,
                            int32_t j, Vec3d shift, double shrink, WindowBox& box) {
-    NearPlaneReplay walk(engine, box);
-    walkPiece(walk, orientation, engine, a, i, j, shift, shrink);
+    NearPlaneReplay walk(development, box);
+    walkPiece(walk, orientation, development, a, i, j, shift, shrink);
     return walk.known();
 }

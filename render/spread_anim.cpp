@@ -43,24 +43,24 @@ void startCutLines(const FrameScene& scene) {
 // frame's solid, so that a new context's first frame draws them as every later one.
 void chooseSpreadBlend() { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
 
-void drawCopyInFlight(const FrameScene& scene, const CutEngine& engine, double a, int32_t i,
+void drawCopyInFlight(const FrameScene& scene, const Development& development, double a, int32_t i,
                       int32_t j, const Slide& slide) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glColor3d(0.4, 0.4, 0.4);
     glEnable(GL_TEXTURE_2D);
-    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceMode::faces);
+    drawPiece(scene.orientation, development, a, i, j, slide.shift, slide.shrink, PieceMode::faces);
     glCullFace(GL_BACK);
     glColor3d(1.0, 1.0, 1.0);
-    drawPiece(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, PieceMode::faces);
+    drawPiece(scene.orientation, development, a, i, j, slide.shift, slide.shrink, PieceMode::faces);
 }
 
-void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i, int32_t j,
+void drawLandedCopy(const FrameScene& scene, const Development& development, int32_t i, int32_t j,
                     const Slide& slide) {
     double g = landedShade(i, j);
     glColor3d(g, g, g);
     glEnable(GL_TEXTURE_2D);
-    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::faces);
+    drawLandedPiece(scene.orientation, development, i, j, slide.shift, slide.shrink, PieceMode::faces);
     startCutLines(scene);
     // Thick cut lines would lie in the plane of this copy's faces and of its neighbours', and
     // lose half their width to them in the depth test: lifted a little toward the eye, whole.
@@ -68,14 +68,14 @@ void drawLandedCopy(const FrameScene& scene, const CutEngine& engine, int32_t i,
         glPushMatrix();
         glTranslated(0.0, 0.0, kThickLineLift);
     }
-    drawLandedPiece(scene.orientation, engine, i, j, slide.shift, slide.shrink, PieceMode::cutLines);
+    drawLandedPiece(scene.orientation, development, i, j, slide.shift, slide.shrink, PieceMode::cutLines);
     if (scene.thickLines) glPopMatrix();
     glDisable(GL_BLEND);
 }
 
 // Draws every copy the filter lets through, in the spread's order.
 template <typename Filter>
-void drawCopies(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawCopies(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                 const Slide& slide, Filter drawn) {
     int32_t n = 0;
     for (int32_t i = -schedule.nx; i <= schedule.nx; ++i) {
@@ -83,8 +83,8 @@ void drawCopies(const FrameScene& scene, const CutEngine& engine, const SpreadSc
             if (!drawn(n)) continue;
             double a = 0.0;
             switch (copyPhase(schedule, n, &a)) {
-                case CopyPhase::inFlight: drawCopyInFlight(scene, engine, a, i, j, slide); break;
-                case CopyPhase::landed: drawLandedCopy(scene, engine, i, j, slide); break;
+                case CopyPhase::inFlight: drawCopyInFlight(scene, development, a, i, j, slide); break;
+                case CopyPhase::landed: drawLandedCopy(scene, development, i, j, slide); break;
                 case CopyPhase::hidden: break;
             }
         }
@@ -102,13 +102,13 @@ void copyPlace(const SpreadSchedule& schedule, int32_t n, int32_t& i, int32_t& j
 
 // The window pixels that landed copies `from` up to `to` (not included) may reach; false when
 // some cannot be told.
-bool landedCopiesBox(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+bool landedCopiesBox(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                      const Slide& slide, int32_t from, int32_t to, WindowBox& box) {
     for (int32_t n = from; n < to; ++n) {
         int32_t i = 0, j = 0;
         copyPlace(schedule, n, i, j);
         WindowBox one;
-        if (!landedCopyWindowBox(scene.orientation, engine, i, j, slide.shift, slide.shrink, kCutLineReach, one))
+        if (!landedCopyWindowBox(scene.orientation, development, i, j, slide.shift, slide.shrink, kCutLineReach, one))
             return false;
         addBox(box, one);
     }
@@ -117,14 +117,14 @@ bool landedCopiesBox(const FrameScene& scene, const CutEngine& engine, const Spr
 
 // The window pixels where a copy in flight (before copy `landedFrom`) is not clearly nearer
 // the eye than the landed copies; false when they cannot be told.
-bool flightNearLandedBox(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+bool flightNearLandedBox(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                          const Slide& slide, int32_t landedFrom, WindowBox& box) {
     for (int32_t n = 0; n < landedFrom; ++n) {
         double a = 0.0;
         if (copyPhase(schedule, n, &a) != CopyPhase::inFlight) continue;
         int32_t i = 0, j = 0;
         copyPlace(schedule, n, i, j);
-        if (!flightNearLandedPlane(scene.orientation, engine, a, i, j, slide.shift, slide.shrink, box)) return false;
+        if (!flightNearLandedPlane(scene.orientation, development, a, i, j, slide.shift, slide.shrink, box)) return false;
     }
     return true;
 }
@@ -154,16 +154,16 @@ void clearBox(const WindowBox& box) {
 // Draws, within the box, the landed copies (from `landedFrom` on) that may reach it, in order,
 // as they are drawn after the copies in flight: only the first of all meets the blending that
 // the spread met, each leaves it off.
-void drawLandedWithin(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawLandedWithin(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                       const Slide& slide, int32_t landedFrom, const WindowBox& box) {
     const WindowBox was = startScissor(box);
     bool first = true;
-    drawCopies(scene, engine, schedule, slide, [&](int32_t n) {
+    drawCopies(scene, development, schedule, slide, [&](int32_t n) {
         if (n < landedFrom) return false;
         int32_t i = 0, j = 0;
         copyPlace(schedule, n, i, j);
         WindowBox one;
-        const bool reaches = !landedCopyWindowBox(scene.orientation, engine, i, j, slide.shift, slide.shrink,
+        const bool reaches = !landedCopyWindowBox(scene.orientation, development, i, j, slide.shift, slide.shrink,
                                                   kCutLineReach, one) ||
                              boxesMeet(one, box);
         if (reaches && first && n != landedFrom) glDisable(GL_BLEND);
@@ -181,10 +181,10 @@ WindowBox wholeViewport() {
 
 // Keeps the window's picture of the landed copies (key.landedFrom on), within the pixels they
 // may reach.
-void keepLanded(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void keepLanded(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                 const Slide& slide, const LandedPictureKey& key) {
     WindowBox box;
-    if (!landedCopiesBox(scene, engine, schedule, slide, key.landedFrom, schedule.count, box)) box = wholeViewport();
+    if (!landedCopiesBox(scene, development, schedule, slide, key.landedFrom, schedule.count, box)) box = wholeViewport();
     const int32_t xywh[4] = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     keepLandedPicture(key, xywh);
 }
@@ -195,32 +195,32 @@ void keepLanded(const FrameScene& scene, const CutEngine& engine, const SpreadSc
 // landed or gone since may reach are cleared and drawn again, with every landed copy that may
 // reach them, in order: the same fragments in the same order as drawing every landed copy.
 // Returns whether any copy was drawn.
-bool updateLandedLayer(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+bool updateLandedLayer(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                        const Slide& slide, const LandedPictureKey& key) {
     int32_t keptFrom = 0;
     if (!restoreLandedPicture(key, keptFrom)) {
-        drawCopies(scene, engine, schedule, slide, [&key](int32_t n) { return n >= key.landedFrom; });
-        keepLanded(scene, engine, schedule, slide, key);
+        drawCopies(scene, development, schedule, slide, [&key](int32_t n) { return n >= key.landedFrom; });
+        keepLanded(scene, development, schedule, slide, key);
         return true;
     }
     if (keptFrom == key.landedFrom) return false;
     WindowBox changed;
-    if (!landedCopiesBox(scene, engine, schedule, slide, std::min(keptFrom, key.landedFrom),
+    if (!landedCopiesBox(scene, development, schedule, slide, std::min(keptFrom, key.landedFrom),
                          std::max(keptFrom, key.landedFrom), changed))
         changed = wholeViewport();
     if (!isEmpty(changed)) {
         clearBox(changed);
-        drawLandedWithin(scene, engine, schedule, slide, key.landedFrom, changed);
+        drawLandedWithin(scene, development, schedule, slide, key.landedFrom, changed);
     }
-    keepLanded(scene, engine, schedule, slide, key);
+    keepLanded(scene, development, schedule, slide, key);
     return !isEmpty(changed);
 }
 
-LandedPictureKey landedPictureKey(const FrameScene& scene, const CutEngine& engine,
+LandedPictureKey landedPictureKey(const FrameScene& scene, const Development& development,
                                   const SpreadSchedule& schedule) {
     LandedPictureKey key;
-    key.developmentStamp = currentDevelopment(engine).stamp;
-    key.developmentShape = developmentShape(engine);
+    key.developmentStamp = development.stamp;
+    key.developmentShape = developmentShape(development);
     key.nx = schedule.nx;
     key.ny = schedule.ny;
     key.thickLines = scene.thickLines;
@@ -273,14 +273,14 @@ void applySlide(const Slide& slide) {
     glScaled(slide.shrink, slide.shrink, slide.shrink);
 }
 
-void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawSpread(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                 const Slide& slide) {
     // Without a development every copy is empty; skip the state changes too.
-    if (!isDeveloped(engine)) return;
+    if (!isDeveloped(development)) return;
     measureLandedScale();
     setSpreadMoving(!everyCopyLanded(schedule));
     chooseSpreadBlend();
-    drawCopies(scene, engine, schedule, slide, [](int32_t) { return true; });
+    drawCopies(scene, development, schedule, slide, [](int32_t) { return true; });
 }
 
 bool everyCopyLanded(const SpreadSchedule& schedule) {
@@ -293,17 +293,17 @@ int32_t firstOfLandedCopies(const SpreadSchedule& schedule) {
     return n;
 }
 
-void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawSpreadKept(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                     const Slide& slide) {
     // The boxes below are drawn with scissoring, which the spread must then not meet.
-    if (!isDeveloped(engine) || !landedPictureKeeping() || glIsEnabled(GL_SCISSOR_TEST)) {
-        drawSpread(scene, engine, schedule, slide);
+    if (!isDeveloped(development) || !landedPictureKeeping() || glIsEnabled(GL_SCISSOR_TEST)) {
+        drawSpread(scene, development, schedule, slide);
         return;
     }
     const int32_t landedFrom = firstOfLandedCopies(schedule);
     LandedPictureKey key;
     if (landedFrom < schedule.count) {
-        key = landedPictureKey(scene, engine, schedule);
+        key = landedPictureKey(scene, development, schedule);
         key.landedFrom = landedFrom;
     }
     const bool blendAtEntry = glIsEnabled(GL_BLEND);
@@ -312,20 +312,20 @@ void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const Spre
     setSpreadMoving(false);
     chooseSpreadBlend();
     if (landedFrom == schedule.count) {
-        drawCopies(scene, engine, schedule, slide, [](int32_t) { return true; });
+        drawCopies(scene, development, schedule, slide, [](int32_t) { return true; });
         return;
     }
-    if (updateLandedLayer(scene, engine, schedule, slide, key))
+    if (updateLandedLayer(scene, development, schedule, slide, key))
         blendAtEntry ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     // The copies in flight come before the landed ones in the spread's order, yet are drawn
     // over their picture. Where a copy in flight is nearer the eye than the landed copies' plane
     // its faces cover them either way, blended or not. Where it is not clearly nearer, the
     // pixels are cleared first and the landed copies drawn there again after it, in order.
     WindowBox near;
-    if (!flightNearLandedBox(scene, engine, schedule, slide, landedFrom, near)) near = wholeViewport();
+    if (!flightNearLandedBox(scene, development, schedule, slide, landedFrom, near)) near = wholeViewport();
     if (!isEmpty(near)) clearBox(near);
-    drawCopies(scene, engine, schedule, slide, [landedFrom](int32_t n) { return n < landedFrom; });
-    if (!isEmpty(near)) drawLandedWithin(scene, engine, schedule, slide, landedFrom, near);
+    drawCopies(scene, development, schedule, slide, [landedFrom](int32_t n) { return n < landedFrom; });
+    if (!isEmpty(near)) drawLandedWithin(scene, development, schedule, slide, landedFrom, near);
     // What drawing the landed copies last leaves behind.
     startCutLines(scene);
     glDisable(GL_BLEND);

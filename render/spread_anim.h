@@ -37,7 +37,7 @@ CopyPhase copyPhase(const SpreadSchedule& schedule, int32_t n, double* a);
 Slide slideTransform(int64_t animClock);
 void applySlide(const Slide& slide);
 
-void drawSpread(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawSpread(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                 const Slide& slide);
 
 // Whether every copy of the spread has landed.
@@ -52,5 +52,5 @@ int32_t firstOfLandedCopies(const SpreadSchedule& schedule);
 // changes it is copied back instead of drawing them, and as copies land or leave it is mended
 // where they lie; the copies in flight are drawn over it. The OpenGL state is left as drawing
 // every copy leaves it.
-void drawSpreadKept(const FrameScene& scene, const CutEngine& engine, const SpreadSchedule& schedule,
+void drawSpreadKept(const FrameScene& scene, const Development& development, const SpreadSchedule& schedule,
                     const Slide& slide);

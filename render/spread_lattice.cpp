@@ -8,6 +8,7 @@
 #include "render/matrix_replay.h"
 #include "render/piece_geometry.h"
 #include "spread/development.h"
+#include "spread/development_geometry.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ struct FlatTriangle {
 };
 
 // Every triangle of a copy, flat in the copy's own frame.
-class FlatTriangles : public MatrixReplay {
-public:
-    explicit FlatTriangles(const CutEngine& engine) : engine_(engine) {}
-    void region(int32_t r) override {
-        const CutRegion& region = currentDevelopment(engine_).regions[r];
+std::vector<FlatTriangle> flatTriangles(const Development& development) {
+    std::vector<FlatTriangle> triangles;
+    const std::vector<Mat4> frames = regionFlatFrames(development);
+    for (const PlacementVisit& v : placementWalk(development)) {
+        const CutRegion& region = development.regions[v.region];
         const int32_t count = static_cast<int32_t>(region.outline.size());
         for (const IndexTriple& t : region.triangles) {
             FlatTriangle f;
@@ -32,25 +33,20 @@ public:
             for (int c = 0; c < 3 && valid; ++c) {
                 valid = corners[c] >= 0 && corners[c] < count;
                 if (!valid) break;
-                const Point2d& q = region.outline[corners[c]];
-                const Vec3d v = apply4(top(), q.x, q.y, 0.0);
-                f.p[c] = {v.x, v.y};
+                f.p[c] = applyToPlane(frames[v.region], region.outline[corners[c]]);
             }
             if (valid) triangles.push_back(f);
         }
     }
-    std::vector<FlatTriangle> triangles;
-
-private:
-    const CutEngine& engine_;
-};
+    return triangles;
+}
 
 // Where copy (i, j) puts a point of its own frame, in the landed plane.
-Mat4 landedFrame(const Quatd& orientation, const CutEngine& engine, int32_t i, int32_t j) {
+Mat4 landedFrame(const Quatd& orientation, const Development& development, int32_t i, int32_t j) {
     struct Frame : MatrixReplay {
         void region(int32_t) override {}
     } frame;
-    walkCopyFrame(frame, orientation, engine, 0.0, i, j, {0.0, 0.0, 0.0}, 1.0);
+    walkCopyFrame(frame, orientation, development, 0.0, i, j, {0.0, 0.0, 0.0}, 1.0);
     return frame.top();
 }
 
@@ -109,16 +105,15 @@ LatticeSize tileLattice(const int32_t tileRange[4]) {
     return size;
 }
 
-LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, LatticeSize least,
+LatticeSize coveringLattice(const Quatd& orientation, const Development& development, LatticeSize least,
                             const PlaneBox& middle) {
-    if (!isDeveloped(engine)) return least;
-    FlatTriangles sink(engine);
-    walkPlacementTree(sink, engine, 0.0);
-    if (sink.triangles.empty()) return least;
+    if (!isDeveloped(development)) return least;
+    const std::vector<FlatTriangle> flat = flatTriangles(development);
+    if (flat.empty()) return least;
     // Only copies whose origin lies within the piece's reach of the middle can overlap it.
-    const Mat4 unit = landedFrame(orientation, engine, 0, 0);
+    const Mat4 unit = landedFrame(orientation, development, 0, 0);
     double reach = 0.0;
-    for (const FlatTriangle& f : sink.triangles)
+    for (const FlatTriangle& f : flat)
         for (const Point2d& q : f.p) {
             const Vec3d v = apply4(unit, q.x, q.y, 0.0);
             reach = std::max(reach, std::hypot(v.x - unit[12], v.y - unit[13]));
@@ -127,7 +122,7 @@ LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, L
     // shifted by half a unit times j.
     const double rowHeight = kLatticeUnit * regularSolid().flatMap.m11;
     // Another shape's copies are a linear image of these: distances shrink by at most `stretch`.
-    const double stretch = largestStretch(shapeFrameMap(engine).inverse());
+    const double stretch = largestStretch(shapeFrameMap(development).inverse());
     const int32_t rows = static_cast<int32_t>(std::ceil(stretch * (reach + std::max(-middle.minY, middle.maxY)) / rowHeight)) + 2;
     LatticeSize size = least;
     for (int32_t j = -rows; j <= rows; ++j) {
@@ -136,12 +131,12 @@ LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, L
             std::ceil((stretch * (reach + std::max(-middle.minX, middle.maxX)) + std::fabs(rowShift)) / (2.0 * kLatticeUnit))) + 2;
         for (int32_t i = -columns; i <= columns; ++i) {
             if (std::abs(i) <= size.nx && j >= 1 - size.ny && j <= size.ny) continue;
-            const Mat4 frame = landedFrame(orientation, engine, i, j);
+            const Mat4 frame = landedFrame(orientation, development, i, j);
             const double ox = frame[12], oy = frame[13];
             if (ox + reach <= middle.minX || ox - reach >= middle.maxX || oy + reach <= middle.minY ||
                 oy - reach >= middle.maxY)
                 continue;
-            if (!copyOverlaps(sink.triangles, frame, middle)) continue;
+            if (!copyOverlaps(flat, frame, middle)) continue;
             size.nx = std::max(size.nx, std::abs(i));
             size.ny = std::max(size.ny, std::max(j, 1 - j));
         }
@@ -149,20 +144,20 @@ LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, L
     return size;
 }
 
-LatticeSize spreadLattice(const Quatd& orientation, const CutEngine& engine) {
+LatticeSize spreadLattice(const Quatd& orientation, const Development& development) {
     static uint64_t stamp = 0;
     static std::vector<size_t> shape;
     static int32_t range[4] = {0, 0, 0, 0};
     static LatticeSize size;
     static bool known = false;
-    const std::vector<size_t> nowShape = developmentShape(engine);
-    if (!known || stamp != currentDevelopment(engine).stamp || shape != nowShape ||
-        !std::equal(range, range + 4, currentDevelopment(engine).tileRange)) {
-        stamp = currentDevelopment(engine).stamp;
+    const std::vector<size_t> nowShape = developmentShape(development);
+    if (!known || stamp != development.stamp || shape != nowShape ||
+        !std::equal(range, range + 4, development.tileRange)) {
+        stamp = development.stamp;
         shape = nowShape;
-        std::copy(currentDevelopment(engine).tileRange, currentDevelopment(engine).tileRange + 4, range);
+        std::copy(development.tileRange, development.tileRange + 4, range);
         // Kept when the solid changes shape, so that the animation's pace and copies stay.
-        size = coveringLattice(orientation, engine, tileLattice(currentDevelopment(engine).tileRange), kSpreadMiddle);
+        size = coveringLattice(orientation, development, tileLattice(development.tileRange), kSpreadMiddle);
         known = true;
     }
     return size;

@@ -5,7 +5,7 @@
 // just enough that the copies it holds cover the middle of the spread.
 #include <cstdint>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "engine/solid.h"
 #include "render/piece.h"
 
@@ -30,9 +30,9 @@ LatticeSize tileLattice(const int32_t tileRange[4]);
 
 // The smallest lattice, at least `least` each way, whose landed copies cover `middle`: every
 // copy of the plane's tiling that overlaps it is among them.
-LatticeSize coveringLattice(const Quatd& orientation, const CutEngine& engine, LatticeSize least,
+LatticeSize coveringLattice(const Quatd& orientation, const Development& development, LatticeSize least,
                             const PlaneBox& middle);
 
-// The lattice of the spread for the engine's development: the tile range's, widened to cover
+// The lattice of the spread for the development's development: the tile range's, widened to cover
 // kSpreadMiddle; worked out once per development.
-LatticeSize spreadLattice(const Quatd& orientation, const CutEngine& engine);
+LatticeSize spreadLattice(const Quatd& orientation, const Development& development);

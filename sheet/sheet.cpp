@@ -66,20 +66,20 @@ void strokeLines(cairo_t* cr, const std::vector<Polyline>& lines, Rgb colour, do
 // The fill of one copy of the piece, flat grey or the face picture.
 struct CopyPainter {
     cairo_t* cr;
-    const CutEngine& engine;
+    const Development& development;
     const FlatPiece& piece;
     cairo_surface_t* picture;  // may be null
 
     Affine netToPage(size_t r, const Affine& flatToPage) const { return product(piece.netToFlat[r], flatToPage); }
 
     void regionOutlinePath(size_t r, const Affine& flatToPage) const {
-        polylinePath(cr, regionOutline(engine, piece, r, flatToPage));
+        polylinePath(cr, regionOutline(development, piece, r, flatToPage));
         cairo_close_path(cr);
     }
 
     void fillGrey(const Affine& flatToPage, double grey) const {
         // One path for the whole piece, so no seam shows between triangles.
-        for (const Polyline& triangle : copyTriangles(engine, piece, flatToPage)) {
+        for (const Polyline& triangle : copyTriangles(development, piece, flatToPage)) {
             polylinePath(cr, triangle);
             cairo_close_path(cr);
         }
@@ -119,7 +119,7 @@ struct CopyPainter {
 
     // The piece's cut outline: every cut edge of every region.
     void strokeCutOutline(const Affine& flatToPage, double widthMm) const {
-        strokeLines(cr, copyCutEdges(engine, piece, flatToPage), kCutColour, widthMm, false);
+        strokeLines(cr, copyCutEdges(development, piece, flatToPage), kCutColour, widthMm, false);
     }
 };
 
@@ -218,9 +218,9 @@ SheetFormat sheetFormatOf(const std::string& path) {
     return SheetFormat::unknown;
 }
 
-bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& options, SheetFormat format,
+bool writeSheet(const Development& development, SheetKind kind, const SheetOptions& options, SheetFormat format,
                 std::FILE* out, std::string& problem) {
-    if (!isDeveloped(engine) || currentDevelopment(engine).placements.size() != currentDevelopment(engine).regions.size()) {
+    if (!isDeveloped(development) || development.placements.size() != development.regions.size()) {
         problem = "the cut has no development (it is not complete)";
         return false;
     }
@@ -262,12 +262,12 @@ bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& opt
     cairo_scale(cr, unitsPerMm, unitsPerMm);
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
     cairo_paint(cr);
-    const FlatPiece piece = flatPiece(engine, options);
-    const CopyPainter painter{cr, engine, piece, picture};
+    const FlatPiece piece = flatPiece(development, options);
+    const CopyPainter painter{cr, development, piece, picture};
     if (kind == SheetKind::net)
-        drawNet(painter, layOutNet(engine, piece, options, page));
+        drawNet(painter, layOutNet(development, piece, options, page));
     else
-        drawTiling(painter, layOutTiling(engine, piece, options, page));
+        drawTiling(painter, layOutTiling(development, piece, options, page));
     cairo_show_page(cr);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 
 enum class SheetKind { net, tiling };
 enum class SheetFormat { pdf, svg, png, unknown };
@@ -38,7 +38,7 @@ const char* printedSheetEnding();
 // The format named by the path's ending (.pdf, .svg, .png, any case).
 SheetFormat sheetFormatOf(const std::string& path);
 
-// Draws the sheet of the engine's development into `out`. False, with `problem`, when there
+// Draws the sheet of the development's development into `out`. False, with `problem`, when there
 // is no development or cairo fails.
-bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& options, SheetFormat format,
+bool writeSheet(const Development& development, SheetKind kind, const SheetOptions& options, SheetFormat format,
                 std::FILE* out, std::string& problem);

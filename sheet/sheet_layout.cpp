@@ -10,6 +10,7 @@
 
 #include "engine/solid.h"
 #include "spread/development.h"
+#include "spread/development_geometry.h"
 
 namespace {
 
@@ -49,51 +50,27 @@ Affine rotation(double radians) {
 
 Affine scaling(double sx, double sy) { return {sx, 0.0, 0.0, sy, 0.0, 0.0}; }
 
-Affine shapeMap(const CutEngine& engine, const SheetOptions& options) {
+Affine shapeMap(const Development& development, const SheetOptions& options) {
     const double* p = options.shape;
     if (p[0] == p[1] && p[1] == p[2]) return Affine{};
     const Solid solid = shapedSolid(p[0], p[1], p[2]);
     const double longest = std::max({edgeLength(solid, 0, 1), edgeLength(solid, 0, 2), edgeLength(solid, 1, 2)}) /
                            edgeLength(regularSolid(), 0, 1);
-    const Matrix2d regular = currentDevelopment(engine).placements.empty() ? regularSolid().flatMap : currentDevelopment(engine).placements[0].matrix;
-    const Matrix2d m = solid.flatMap.multiply(regular.inverse());
+    const Matrix2d m = shapeFrame(development, solid);
     return {m.m00 / longest, m.m10 / longest, m.m01 / longest, m.m11 / longest, 0.0, 0.0};
 }
 
-FlatPiece flatPiece(const CutEngine& engine, const SheetOptions& options) {
-    const Affine toShape = shapeMap(engine, options);
+FlatPiece flatPiece(const Development& development, const SheetOptions& options) {
+    const Affine toShape = shapeMap(development, options);
     FlatPiece piece;
-    const size_t n = std::min(currentDevelopment(engine).regions.size(), currentDevelopment(engine).placements.size());
+    const size_t n = std::min(development.regions.size(), development.placements.size());
     piece.netToFlat.resize(n);
     piece.reached.assign(n, 0);
-    std::vector<Affine> frame(n);
-    std::vector<uint32_t> stack;
-    if (n > 0) {
-        piece.reached[0] = 1;
-        stack.push_back(0);
-    }
-    while (!stack.empty()) {
-        const uint32_t r = stack.back();
-        stack.pop_back();
-        const RegionPlacement& p = currentDevelopment(engine).placements[r];
-        Affine toFrame;
-        toFrame.xx = p.matrix.m00;
-        toFrame.xy = p.matrix.m01;
-        toFrame.yx = p.matrix.m10;
-        toFrame.yy = p.matrix.m11;
-        piece.netToFlat[r] = product(product(product(product(translation(p.netShift.x, p.netShift.y), toFrame),
-                                                     translation(p.centreShift.x, p.centreShift.y)),
-                                             frame[r]),
-                                     toShape);
-        for (uint32_t c : p.children) {
-            if (c >= n || piece.reached[c]) continue;
-            const RegionPlacement& q = currentDevelopment(engine).placements[c];
-            const Affine hinge = product(product(rotation(-q.childTurn), translation(0.0, 2.0 * q.hingeOffset)),
-                                         rotation(-q.parentTurn));
-            frame[c] = product(hinge, frame[r]);
-            piece.reached[c] = 1;
-            stack.push_back(c);
-        }
+    const std::vector<Mat4> frames = regionFlatFrames(development);
+    for (const PlacementVisit& v : placementWalk(development)) {
+        const Mat4& m = frames[v.region];
+        piece.netToFlat[v.region] = product({m[0], m[1], m[4], m[5], m[12], m[13]}, toShape);
+        piece.reached[v.region] = 1;
     }
     return piece;
 }
@@ -202,11 +179,11 @@ std::vector<std::pair<size_t, size_t>> straightRuns(const Polyline& chain, doubl
 
 double glueTabWidthMm(double edgeMm) { return std::min(8.0, 0.12 * edgeMm); }
 
-std::vector<Point2d> flatPoints(const CutEngine& engine, const FlatPiece& piece) {
+std::vector<Point2d> flatPoints(const Development& development, const FlatPiece& piece) {
     std::vector<Point2d> points;
     for (size_t r = 0; r < piece.reached.size(); ++r)
         if (piece.reached[r])
-            for (const Point2d& p : currentDevelopment(engine).regions[r].outline) points.push_back(applied(piece.netToFlat[r], p));
+            for (const Point2d& p : development.regions[r].outline) points.push_back(applied(piece.netToFlat[r], p));
     return points;
 }
 
@@ -252,14 +229,14 @@ struct PagePiece {
     std::vector<Shape> triangles;
 };
 
-PagePiece pagePiece(const CutEngine& engine, const FlatPiece& piece, const Affine& flatToPage) {
+PagePiece pagePiece(const Development& development, const FlatPiece& piece, const Affine& flatToPage) {
     PagePiece page;
     page.outlines.resize(piece.reached.size());
     page.sense.assign(piece.reached.size(), 1.0);
     for (size_t r = 0; r < piece.reached.size(); ++r) {
         if (!piece.reached[r]) continue;
         const Affine m = product(piece.netToFlat[r], flatToPage);
-        const CutRegion& region = currentDevelopment(engine).regions[r];
+        const CutRegion& region = development.regions[r];
         for (const Point2d& p : region.outline) page.outlines[r].push_back(applied(m, p));
         page.sense[r] = twiceSignedArea(page.outlines[r]) > 0 ? 1.0 : -1.0;
         for (const IndexTriple& t : region.triangles)
@@ -286,21 +263,21 @@ struct NetKey {
     }
 };
 
-NetKey netKey(const CutEngine& engine, EdgeRef e) {
-    const Polyline& outline = currentDevelopment(engine).regions[e.region].outline;
+NetKey netKey(const Development& development, EdgeRef e) {
+    const Polyline& outline = development.regions[e.region].outline;
     return {outline[e.index], outline[(e.index + 1) % outline.size()]};
 }
 
 // Pairs every cut edge with the edge it meets when folded (the same net points the other way).
 // The first of each pair met is the seam's side a.
-std::vector<Seam> seamsOf(const CutEngine& engine, const FlatPiece& piece) {
+std::vector<Seam> seamsOf(const Development& development, const FlatPiece& piece) {
     std::map<NetKey, EdgeRef> cutEdges;
     for (size_t r = 0; r < piece.reached.size(); ++r)
         if (piece.reached[r])
-            for (size_t k = 0; k < currentDevelopment(engine).regions[r].outline.size(); ++k)
-                if (isCutEdge(currentDevelopment(engine).regions[r], k)) cutEdges[netKey(engine, {r, k})] = {r, k};
+            for (size_t k = 0; k < development.regions[r].outline.size(); ++k)
+                if (isCutEdge(development.regions[r], k)) cutEdges[netKey(development, {r, k})] = {r, k};
     const auto partner = [&](EdgeRef e, EdgeRef& found) {
-        const NetKey key = netKey(engine, e);
+        const NetKey key = netKey(development, e);
         const auto it = cutEdges.find({key.to, key.from});
         if (it == cutEdges.end()) return false;
         found = it->second;
@@ -310,14 +287,14 @@ std::vector<Seam> seamsOf(const CutEngine& engine, const FlatPiece& piece) {
     std::vector<Seam> seams;
     for (size_t r = 0; r < piece.reached.size(); ++r) {
         if (!piece.reached[r]) continue;
-        const size_t n = currentDevelopment(engine).regions[r].outline.size();
+        const size_t n = development.regions[r].outline.size();
         // Begin at an edge whose predecessor does not continue its seam, so no seam wraps.
         const auto continues = [&](size_t k) {
             EdgeRef p, q;
             const size_t before = (k + n - 1) % n;
-            return isCutEdge(currentDevelopment(engine).regions[r], k) && isCutEdge(currentDevelopment(engine).regions[r], before) &&
+            return isCutEdge(development.regions[r], k) && isCutEdge(development.regions[r], before) &&
                    partner({r, k}, p) && partner({r, before}, q) && p.region == q.region &&
-                   (p.index + 1) % currentDevelopment(engine).regions[p.region].outline.size() == q.index;
+                   (p.index + 1) % development.regions[p.region].outline.size() == q.index;
         };
         size_t start = 0;
         while (start < n && continues(start)) ++start;
@@ -326,14 +303,14 @@ std::vector<Seam> seamsOf(const CutEngine& engine, const FlatPiece& piece) {
         for (size_t step = 0; step < n; ++step) {
             const size_t k = (start + step) % n;
             EdgeRef other;
-            const bool side = isCutEdge(currentDevelopment(engine).regions[r], k) && partner({r, k}, other) &&
-                              !taken.count(netKey(engine, other));
+            const bool side = isCutEdge(development.regions[r], k) && partner({r, k}, other) &&
+                              !taken.count(netKey(development, other));
             if (!seam.a.empty() && (!side || !continues(k))) {
                 seams.push_back(seam);
                 seam = {};
             }
             if (!side) continue;
-            taken[netKey(engine, {r, k})] = 1;
+            taken[netKey(development, {r, k})] = 1;
             seam.a.push_back({r, k});
             seam.b.push_back(other);
         }
@@ -645,14 +622,14 @@ void addRuns(const PagePiece& page, const FlatPiece& piece, Wanted wanted, std::
 }
 
 // Fold edges lie in two regions' outlines; each is kept once.
-void addFolds(const CutEngine& engine, const FlatPiece& piece, const PagePiece& page, std::vector<Polyline>& folds) {
+void addFolds(const Development& development, const FlatPiece& piece, const PagePiece& page, std::vector<Polyline>& folds) {
     std::map<std::pair<std::pair<long, long>, std::pair<long, long>>, char> drawn;
     const auto key = [](Point2d p) { return std::make_pair(std::lround(p.x * 1000), std::lround(p.y * 1000)); };
     for (size_t r = 0; r < piece.reached.size(); ++r) {
         if (!piece.reached[r]) continue;
         const Polyline& outline = page.outlines[r];
         for (size_t k = 0; k < outline.size(); ++k) {
-            if (isCutEdge(currentDevelopment(engine).regions[r], k)) continue;
+            if (isCutEdge(development.regions[r], k)) continue;
             const Point2d a = outline[k], b = outline[(k + 1) % outline.size()];
             auto ka = key(a), kb = key(b);
             if (kb < ka) std::swap(ka, kb);
@@ -712,14 +689,14 @@ double sheetEdgeMm(SheetKind kind, const SheetOptions& options) {
     return kind == SheetKind::net ? kNetEdgeMm : kTilingEdgeMm;
 }
 
-NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const SheetOptions& options, PageSize page) {
+NetSheetLayout layOutNet(const Development& development, const FlatPiece& piece, const SheetOptions& options, PageSize page) {
     NetSheetLayout layout;
     const double asked = sheetEdgeMm(SheetKind::net, options);
     // Room is left for tabs either way, so the net lies in the same place with or without them.
     const double tabMm = glueTabWidthMm(asked);
     const Room room{kMarginMm, kMarginMm, page.widthMm - 2 * kMarginMm, page.heightMm - 2 * kMarginMm - kLegendMm,
                     tabMm};
-    const std::vector<Point2d> points = flatPoints(engine, piece);
+    const std::vector<Point2d> points = flatPoints(development, piece);
     const int turn = bestTurnDegrees(points, room, asked);
     const Rect flat = turnedBounds(points, turn * kPi / 180.0);
     layout.turnDegrees = turn;
@@ -732,21 +709,21 @@ NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const 
     layout.flatToPage = product(product(rotation(turn * kPi / 180.0), scaling(e, -e)),
                                 translation(left - flat.x0 * e, top + flat.y1 * e));
 
-    const PagePiece onPage = pagePiece(engine, piece, layout.flatToPage);
-    const std::vector<Seam> bySide = seamsOf(engine, piece);
+    const PagePiece onPage = pagePiece(development, piece, layout.flatToPage);
+    const std::vector<Seam> bySide = seamsOf(development, piece);
     std::vector<SeamOnPage> seams;
     for (const Seam& seam : bySide) seams.push_back(seamOnPage(seam, onPage));
 
     // Edges under a tab's hinge are folded, not cut.
     std::vector<std::vector<char>> hinged(piece.reached.size());
-    for (size_t r = 0; r < piece.reached.size(); ++r) hinged[r].assign(currentDevelopment(engine).regions[r].outline.size(), 0);
+    for (size_t r = 0; r < piece.reached.size(); ++r) hinged[r].assign(development.regions[r].outline.size(), 0);
     if (options.tabs)
         addTabs(bySide, seams, onPage,
                 {kPageEdgeMm, kPageEdgeMm, page.widthMm - kPageEdgeMm, page.heightMm - kMarginMm - kLegendMm}, tabMm,
                 layout, hinged);
     addRuns(onPage, piece,
-            [&](size_t r, size_t k) { return isCutEdge(currentDevelopment(engine).regions[r], k) && !hinged[r][k]; }, layout.cutLines);
-    addFolds(engine, piece, onPage, layout.foldLines);
+            [&](size_t r, size_t k) { return isCutEdge(development.regions[r], k) && !hinged[r][k]; }, layout.cutLines);
+    addFolds(development, piece, onPage, layout.foldLines);
     addLabels(seams, onPage, layout.foldLines, std::clamp(0.05 * e, 2.2, 4.0), e, layout.labels);
     addNetLegend(layout, asked, page);
     nameFaceSides(layout.texts, options, layout.edgeMm);
@@ -758,9 +735,9 @@ namespace {
 // Where copy (i, j) of the landed lattice lies, in flat units: odd rows hold copies turned by a
 // half-turn.
 Affine latticePlace(int32_t i, int32_t j) {
-    const int32_t even = j - (j & 1);
-    Affine place = translation(2 * i + 0.5 * even, kSqrt3 / 2 * even);
-    if (j & 1) place = product(product(rotation(kPi), translation(1.0, -kSqrt3 / 3)), place);
+    const LandingPlace landing = landingPlace(i, j, 1.0, 1.0);
+    Affine place = translation(landing.offset.x, landing.offset.y);
+    if (landing.halfTurn) place = product(product(rotation(kPi), translation(landing.step.x, landing.step.y)), place);
     return place;
 }
 
@@ -786,7 +763,7 @@ void addTilingWords(TilingSheetLayout& layout, PageSize page) {
 
 }  // namespace
 
-TilingSheetLayout layOutTiling(const CutEngine& engine, const FlatPiece& piece, const SheetOptions& options,
+TilingSheetLayout layOutTiling(const Development& development, const FlatPiece& piece, const SheetOptions& options,
                                PageSize page) {
     TilingSheetLayout layout;
     layout.edgeMm = sheetEdgeMm(SheetKind::tiling, options);
@@ -794,13 +771,13 @@ TilingSheetLayout layOutTiling(const CutEngine& engine, const FlatPiece& piece, 
     layout.area = {kMarginMm, kMarginMm + kTitleMm, page.widthMm - kMarginMm, page.heightMm - kMarginMm - kCaptionMm};
     const Point2d centre{(layout.area.x0 + layout.area.x1) / 2, (layout.area.y0 + layout.area.y1) / 2};
     const Affine toPage = product(scaling(edge, -edge), translation(centre.x, centre.y));
-    const std::vector<Point2d> points = flatPoints(engine, piece);
+    const std::vector<Point2d> points = flatPoints(development, piece);
     const Rect box = boundsOf(points);
     const double reach = std::max({std::fabs(box.x0), std::fabs(box.x1), std::fabs(box.y0), std::fabs(box.y1)}) + 2.0;
     // Another shape's copies are the regular lattice's taken to its plane.
-    const Affine toShape = shapeMap(engine, options);
-    const double det = toShape.xx * toShape.yy - toShape.xy * toShape.yx;
-    const Affine fromShape{toShape.yy / det, -toShape.yx / det, -toShape.xy / det, toShape.xx / det, 0.0, 0.0};
+    const Affine toShape = shapeMap(development, options);
+    const Matrix2d back = Matrix2d{toShape.xx, toShape.xy, toShape.yx, toShape.yy}.inverse();
+    const Affine fromShape{back.m00, back.m10, back.m01, back.m11, 0.0, 0.0};
     const double stretch = std::max({std::fabs(fromShape.xx) + std::fabs(fromShape.xy),
                                      std::fabs(fromShape.yx) + std::fabs(fromShape.yy), 1.0});
     const int32_t rows =

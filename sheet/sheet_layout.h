@@ -27,10 +27,10 @@ struct FlatPiece {
     std::vector<Affine> netToFlat;
     std::vector<char> reached;
 };
-FlatPiece flatPiece(const CutEngine& engine, const SheetOptions& options);
+FlatPiece flatPiece(const Development& development, const SheetOptions& options);
 // The regular flat frame taken to that of the options' shape, in units of its longest edge:
 // the identity for the regular solid. A linear image of the development, so it still tiles.
-Affine shapeMap(const CutEngine& engine, const SheetOptions& options);
+Affine shapeMap(const Development& development, const SheetOptions& options);
 
 struct PageSize {
     double widthMm, heightMm;
@@ -75,7 +75,7 @@ struct NetSheetLayout {
     ScaleBar scale;
     std::vector<TextLine> texts;
 };
-NetSheetLayout layOutNet(const CutEngine& engine, const FlatPiece& piece, const SheetOptions& options,
+NetSheetLayout layOutNet(const Development& development, const FlatPiece& piece, const SheetOptions& options,
                          PageSize page);
 
 struct TilingCopy {
@@ -91,7 +91,7 @@ struct TilingSheetLayout {
     ScaleBar scale;
     std::vector<TextLine> texts;
 };
-TilingSheetLayout layOutTiling(const CutEngine& engine, const FlatPiece& piece, const SheetOptions& options,
+TilingSheetLayout layOutTiling(const Development& development, const FlatPiece& piece, const SheetOptions& options,
                                PageSize page);
 
 // The cut edges of a region (outline index k joins point k to k + 1).

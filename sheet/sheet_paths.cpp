@@ -7,16 +7,16 @@ namespace {
 
 // Calls visit(region, netToPage) for every region the piece reaches.
 template <typename Visit>
-void eachReachedRegion(const CutEngine& engine, const FlatPiece& piece, const Affine& flatToPage, Visit visit) {
+void eachReachedRegion(const Development& development, const FlatPiece& piece, const Affine& flatToPage, Visit visit) {
     for (size_t r = 0; r < piece.reached.size(); ++r)
-        if (piece.reached[r]) visit(currentDevelopment(engine).regions[r], product(piece.netToFlat[r], flatToPage));
+        if (piece.reached[r]) visit(development.regions[r], product(piece.netToFlat[r], flatToPage));
 }
 
 }  // namespace
 
-std::vector<Polyline> copyTriangles(const CutEngine& engine, const FlatPiece& piece, const Affine& flatToPage) {
+std::vector<Polyline> copyTriangles(const Development& development, const FlatPiece& piece, const Affine& flatToPage) {
     std::vector<Polyline> triangles;
-    eachReachedRegion(engine, piece, flatToPage, [&](const CutRegion& region, const Affine& m) {
+    eachReachedRegion(development, piece, flatToPage, [&](const CutRegion& region, const Affine& m) {
         for (const IndexTriple& t : region.triangles)
             triangles.push_back({applied(m, region.outline[t.a]), applied(m, region.outline[t.b]),
                                  applied(m, region.outline[t.c])});
@@ -24,16 +24,16 @@ std::vector<Polyline> copyTriangles(const CutEngine& engine, const FlatPiece& pi
     return triangles;
 }
 
-Polyline regionOutline(const CutEngine& engine, const FlatPiece& piece, size_t r, const Affine& flatToPage) {
+Polyline regionOutline(const Development& development, const FlatPiece& piece, size_t r, const Affine& flatToPage) {
     const Affine m = product(piece.netToFlat[r], flatToPage);
     Polyline outline;
-    for (const Point2d& p : currentDevelopment(engine).regions[r].outline) outline.push_back(applied(m, p));
+    for (const Point2d& p : development.regions[r].outline) outline.push_back(applied(m, p));
     return outline;
 }
 
-std::vector<Polyline> copyCutEdges(const CutEngine& engine, const FlatPiece& piece, const Affine& flatToPage) {
+std::vector<Polyline> copyCutEdges(const Development& development, const FlatPiece& piece, const Affine& flatToPage) {
     std::vector<Polyline> edges;
-    eachReachedRegion(engine, piece, flatToPage, [&](const CutRegion& region, const Affine& m) {
+    eachReachedRegion(development, piece, flatToPage, [&](const CutRegion& region, const Affine& m) {
         const size_t n = region.outline.size();
         for (size_t k = 0; k < n; ++k)
             if (isCutEdge(region, k)) edges.push_back({applied(m, region.outline[k]), applied(m, region.outline[(k + 1) % n])});

@@ -98,7 +98,7 @@ Picture readPicture(const std::string& path) {
 
 // The document being written: shapes in page millimetres.
 struct SvgSheet {
-    const CutEngine& engine;
+    const Development& development;
     const FlatPiece& piece;
     const Picture& picture;
     std::string text;
@@ -121,7 +121,7 @@ struct SvgSheet {
 
     // The piece's copy: grey, the picture over each region (darkened), no lines.
     void copy(const Affine& flatToPage, double greyLevel, double darken) {
-        fill(copyTriangles(engine, piece, flatToPage), grey(greyLevel));
+        fill(copyTriangles(development, piece, flatToPage), grey(greyLevel));
         if (picture.width == 0) return;
         const Affine pictureToNet = inverse(netToPicture(picture.width, picture.height));
         for (size_t r = 0; r < piece.reached.size(); ++r) {
@@ -131,7 +131,7 @@ struct SvgSheet {
             text += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" +
                     std::to_string(picture.width) + "\" height=\"" + std::to_string(picture.height) +
                     "\" patternTransform=\"" + matrix(pictureToPage) + "\"><use href=\"#face\"/></pattern>\n";
-            const std::vector<Polyline> outline{regionOutline(engine, piece, r, flatToPage)};
+            const std::vector<Polyline> outline{regionOutline(development, piece, r, flatToPage)};
             fill(outline, "url(#" + id + ")");
             if (darken > 0.0) fill(outline, "rgb(0,0,0)", darken);
         }
@@ -180,10 +180,10 @@ struct SvgSheet {
         text += "<g clip-path=\"url(#area)\">\n";
         for (const TilingCopy& c : layout.copies) {
             copy(c.flatToPage, tilingGrey(c.shade), tilingDarken(c.shade));
-            lines(copyCutEdges(engine, piece, c.flatToPage), kCutColour, kTilingLineMm, false);
+            lines(copyCutEdges(development, piece, c.flatToPage), kCutColour, kTilingLineMm, false);
         }
         if (layout.outlined < layout.copies.size())
-            lines(copyCutEdges(engine, piece, layout.copies[layout.outlined].flatToPage), kCutColour, kOutlinedMm,
+            lines(copyCutEdges(development, piece, layout.copies[layout.outlined].flatToPage), kCutColour, kOutlinedMm,
                   false);
         text += "</g>\n";
         scaleBar(layout.scale);
@@ -193,9 +193,9 @@ struct SvgSheet {
 
 }  // namespace
 
-bool writeSheetSvg(const CutEngine& engine, SheetKind kind, const SheetOptions& options, std::FILE* out,
+bool writeSheetSvg(const Development& development, SheetKind kind, const SheetOptions& options, std::FILE* out,
                    std::string& problem) {
-    if (!isDeveloped(engine) || currentDevelopment(engine).placements.size() != currentDevelopment(engine).regions.size()) {
+    if (!isDeveloped(development) || development.placements.size() != development.regions.size()) {
         problem = "the cut has no development (it is not complete)";
         return false;
     }
@@ -207,8 +207,8 @@ bool writeSheetSvg(const CutEngine& engine, SheetKind kind, const SheetOptions& 
                          options.picturePath.c_str());
     }
     const PageSize page = pageSize(options);
-    const FlatPiece piece = flatPiece(engine, options);
-    SvgSheet sheet{engine, piece, picture, "", 0};
+    const FlatPiece piece = flatPiece(development, options);
+    SvgSheet sheet{development, piece, picture, "", 0};
     // Millimetres are the document's unit: its size says so, and the view box counts in them.
     sheet.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                  number(page.widthMm) + "mm\" height=\"" + number(page.heightMm) + "mm\" viewBox=\"0 0 " +
@@ -219,9 +219,9 @@ bool writeSheetSvg(const CutEngine& engine, SheetKind kind, const SheetOptions& 
                       "\"/></defs>\n";
     sheet.text += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     if (kind == SheetKind::net)
-        sheet.net(layOutNet(engine, piece, options, page));
+        sheet.net(layOutNet(development, piece, options, page));
     else
-        sheet.tiling(layOutTiling(engine, piece, options, page));
+        sheet.tiling(layOutTiling(development, piece, options, page));
     sheet.text += "</svg>\n";
     if (std::fwrite(sheet.text.data(), 1, sheet.text.size(), out) != sheet.text.size()) {
         problem = "the file could not be written";

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/cut_engine.h"
+#include "spread/development.h"
 #include "sheet/sheet.h"
 
-// Writes the sheet of the engine's development as an SVG document into `out`. False, with
+// Writes the sheet of the development's development as an SVG document into `out`. False, with
 // `problem`, when there is no development or the file cannot be written.
-bool writeSheetSvg(const CutEngine& engine, SheetKind kind, const SheetOptions& options, std::FILE* out,
+bool writeSheetSvg(const Development& development, SheetKind kind, const SheetOptions& options, std::FILE* out,
                    std::string& problem);

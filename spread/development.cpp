@@ -179,8 +179,6 @@ const Development& emptyDevelopment() {
     return none;
 }
 
-bool isDeveloped(const CutEngine& engine) { return !currentDevelopment(engine).regions.empty(); }
-
 int32_t buildDevelopment(CutEngine& engine) {
     if (!engine.isCutComplete()) return 0;
     engine.development = std::make_shared<const Development>(developCut(engine.strokes, engine.branchPoints));

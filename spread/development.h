@@ -71,8 +71,10 @@ const Development& emptyDevelopment();
 inline const Development& currentDevelopment(const CutEngine& engine) {
     return engine.development ? *engine.development : emptyDevelopment();
 }
-// Whether the engine holds a development with regions (the cut has been spread).
-bool isDeveloped(const CutEngine& engine);
+// Whether the development has regions (the cut has been spread).
+inline bool isDeveloped(const Development& development) { return !development.regions.empty(); }
+// Whether the engine holds a development with regions.
+inline bool isDeveloped(const CutEngine& engine) { return isDeveloped(currentDevelopment(engine)); }
 
 // The pipeline as the engine runs it: 1 after building the development of a complete cut and
 // keeping it in the engine, 0 (nothing changed) for an incomplete cut.

@@ -9,6 +9,7 @@
 #include "spread/placement.h"
 #include "triangulate/exact_orient.h"
 #include "spread/development.h"
+#include "spread/development_geometry.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ void checkLinkage(const Development& development, std::vector<std::string>& faul
     }
 }
 
+// Every region met once from region 0: region 0 as the root and as no child, every other as
+// the child of exactly one region the walk meets.
 void checkPlacementTree(const Development& development, std::vector<std::string>& faults) {
     const size_t count = development.regions.size();
     if (development.placements.size() != count) {
@@ -101,13 +104,10 @@ void checkPlacementTree(const Development& development, std::vector<std::string>
         return;
     }
     std::vector<int> reached(count, 0);
-    std::vector<uint32_t> stack{0};
-    while (!stack.empty() && count > 0) {
-        const uint32_t r = stack.back();
-        stack.pop_back();
-        if (r >= count || ++reached[r] > 1) continue;
-        for (uint32_t c : development.placements[r].children) stack.push_back(c);
-    }
+    if (count > 0) reached[0] = 1;
+    for (const PlacementVisit& v : placementWalk(development))
+        for (uint32_t c : development.placements[v.region].children)
+            if (c < count) ++reached[c];
     for (size_t r = 0; r < count; ++r) {
         if (reached[r] != 1) faults.push_back(where("region", r) + "reached " + std::to_string(reached[r]) + " times");
     }
@@ -118,51 +118,11 @@ void checkPlacementTree(const Development& development, std::vector<std::string>
     }
 }
 
-// A rotation and a shift of the plane.
-struct Motion {
-    double angle = 0.0;
-    Point2d shift;
-    Point2d apply(Point2d p) const {
-        const double c = std::cos(angle), s = std::sin(angle);
-        return {c * p.x - s * p.y + shift.x, s * p.x + c * p.y + shift.y};
-    }
-};
-
-// The region's frame relative to its parent's with every hinge flat.
-Motion hingeMotion(const RegionPlacement& pl) {
-    Motion turnBack{-pl.parentTurn, {0, 0}};
-    Motion m;
-    m.angle = -pl.parentTurn - pl.childTurn;
-    m.shift = turnBack.apply({0, 2 * pl.hingeOffset});
-    return m;
-}
-
-Motion compose(const Motion& outer, const Motion& inner) {
-    return {outer.angle + inner.angle, outer.apply(inner.shift)};
-}
-
-Point2d flatPoint(const RegionPlacement& pl, const Motion& frame, Point2d net) {
-    return frame.apply(centredPoint(pl, net));
-}
-
 // Laid flat, a region and each of its children meet along the stretch that links them.
 void checkFlatLayout(const Development& development, std::vector<std::string>& faults) {
     const size_t count = development.regions.size();
     if (development.placements.size() != count || count == 0) return;
-    std::vector<Motion> frames(count);
-    std::vector<uint32_t> stack{0};
-    std::vector<char> seen(count, 0);
-    while (!stack.empty()) {
-        const uint32_t r = stack.back();
-        stack.pop_back();
-        if (r >= count || seen[r]) continue;
-        seen[r] = 1;
-        for (uint32_t c : development.placements[r].children) {
-            if (c >= count || seen[c]) continue;
-            frames[c] = compose(frames[r], hingeMotion(development.placements[c]));
-            stack.push_back(c);
-        }
-    }
+    const std::vector<Mat4> frames = regionFlatFrames(development);
     for (size_t r = 0; r < count; ++r) {
         const CutRegion& region = development.regions[r];
         for (uint32_t c : development.placements[r].children) {
@@ -172,8 +132,8 @@ void checkFlatLayout(const Development& development, std::vector<std::string>& f
                 const CutStroke& mine = development.facePieces[region.face][region.boundaryPieces[d]];
                 const CutStroke& twin = development.facePieces[twinOf(mine).face][twinOf(mine).index];
                 for (size_t k = 0; k < 2 && mine.points.size() == 2 && twin.points.size() == 2; ++k) {
-                    const Point2d a = flatPoint(development.placements[r], frames[r], mine.points[k]);
-                    const Point2d b = flatPoint(development.placements[c], frames[c], twin.points[1 - k]);
+                    const Point2d a = applyToPlane(frames[r], mine.points[k]);
+                    const Point2d b = applyToPlane(frames[c], twin.points[1 - k]);
                     if (std::hypot(a.x - b.x, a.y - b.y) > 1e-9) {
                         faults.push_back(where("region", c) + "laid flat off its parent's edge");
                     }
@@ -184,16 +144,6 @@ void checkFlatLayout(const Development& development, std::vector<std::string>& f
 }
 
 }  // namespace
-
-Point2d centredPoint(const RegionPlacement& pl, Point2d net) {
-    const Point2d s{net.x + pl.netShift.x, net.y + pl.netShift.y};
-    return {pl.matrix.m00 * s.x + pl.matrix.m01 * s.y + pl.centreShift.x,
-            pl.matrix.m10 * s.x + pl.matrix.m11 * s.y + pl.centreShift.y};
-}
-
-Point2d inParentFrame(const RegionPlacement& child, Point2d net) {
-    return hingeMotion(child).apply(centredPoint(child, net));
-}
 
 double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t) {
     return 0.5 * twiceSignedArea(outline[t.a], outline[t.b], outline[t.c]);

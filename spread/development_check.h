@@ -15,9 +15,3 @@ inline std::vector<std::string> checkDevelopment(const CutEngine& engine, const 
 
 // Signed area of a triangle of outline points; negative for clockwise.
 double triangleArea(const std::vector<Point2d>& outline, const IndexTriple& t);
-
-// A region's net point in its centred frame: on the unit triangle centred at the origin.
-Point2d centredPoint(const RegionPlacement& placement, Point2d net);
-
-// A region's net point in its parent's centred frame, with the hinge between them flat.
-Point2d inParentFrame(const RegionPlacement& child, Point2d net);

@@ -65,9 +65,9 @@ SheetFormat sheetFormatOf(const std::string& path) {
 
 const char* printedSheetEnding() { return "svg"; }
 
-bool writeSheet(const CutEngine& engine, SheetKind kind, const SheetOptions& options, SheetFormat format,
+bool writeSheet(const Development& development, SheetKind kind, const SheetOptions& options, SheetFormat format,
                 std::FILE* out, std::string& problem) {
-    if (format == SheetFormat::svg) return writeSheetSvg(engine, kind, options, out, problem);
+    if (format == SheetFormat::svg) return writeSheetSvg(development, kind, options, out, problem);
     problem = "the page prints SVG sheets; PDF and PNG sheets are made by the desktop program";
     return false;
 }

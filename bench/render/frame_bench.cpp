@@ -38,7 +38,7 @@ void solidTexture(Velmar::Texture& t) {
 }
 
 // The copies the spread lays for the cut, as the frame counts them.
-int32_t copiesOf(const CutEngine& e) { return spreadSchedule(spreadLattice(state->orientation, e), 0).count; }
+int32_t copiesOf(const CutEngine& e) { return spreadSchedule(spreadLattice(state->orientation, currentDevelopment(e)), 0).count; }
 
 // Light cuts from random drags (few regions) with the lattice size that the cut itself gives;
 // dense cuts of long zig-zag strokes with two branch nodes.
@@ -144,7 +144,7 @@ void BM_Cycle(benchmark::State& bench) {
     CutEngine engine;
     if (!developLabelled(bench, engine)) return;
     const double cycle = 4.0 * landedClock(engine);
-    const LatticeSize lattice = spreadLattice(state->orientation, engine);
+    const LatticeSize lattice = spreadLattice(state->orientation, currentDevelopment(engine));
     setPiecePreparation(static_cast<PiecePreparation>(bench.range(1)));
     int32_t k = 0;
     double flightSeconds = 0.0;

@@ -95,7 +95,7 @@ TEST(FirstFrame, HiddenRecutButtonIsNotDrawn) {
 // The frame once every copy has landed, the faces red.
 void drawLandedRed(SceneState& s, const CutEngine& engine) {
     fillTexture(s.faceTextures[0], 0xFF0000FFu);
-    SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, engine), 0);
+    SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, currentDevelopment(engine)), 0);
     s.animClock = static_cast<int32_t>(std::lround(kPi / 2 * schedule.count / kScheduleRate));
     s.lastTick = 5000;
     drawFrame(s, engine, 5000);
@@ -116,7 +116,7 @@ TEST(LandedSpread, NoGapsInTheMiddleOfTheLattice) {
         drawLandedRed(s, engine);
 
         MatrixSink centre(engine);
-        walkPiece(centre, s.orientation, engine, 0.0, 0, 0, slideTransform(s.animClock).shift, 0.4);
+        walkPiece(centre, s.orientation, currentDevelopment(engine), 0.0, 0, 0, slideTransform(s.animClock).shift, 0.4);
         double cx = 0, cy = 0, cz = 0;
         const std::vector<Vec3d>& outline = centre.drawn[0].outline;
         for (const Vec3d& p : outline) {
@@ -287,7 +287,7 @@ TEST(StillFrames, PausedOrHeldOnALandingWithNothingPulsing) {
     stripedTexture(s.faceTextures[0]);
     CutEngine engine;
     ASSERT_TRUE(developRandomCut(engine, 31, anyDevelopment));
-    const int32_t copies = spreadSchedule(spreadLattice(s.orientation, engine), 0).count;
+    const int32_t copies = spreadSchedule(spreadLattice(s.orientation, currentDevelopment(engine)), 0).count;
     const int64_t landing = std::lround(std::ceil(kPi / 2 * copies / kScheduleRate));
     struct Case {
         const char* name;

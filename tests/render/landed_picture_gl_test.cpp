@@ -60,7 +60,7 @@ protected:
 
     // The clock at which every copy of the engine's spread has landed.
     int64_t landedClock() const {
-        const int32_t count = spreadSchedule(spreadLattice(scene().orientation, engine), 0).count;
+        const int32_t count = spreadSchedule(spreadLattice(scene().orientation, currentDevelopment(engine)), 0).count;
         return std::lround(kPi / 2 * count / kScheduleRate);
     }
 
@@ -118,9 +118,9 @@ std::vector<double> stateAfterSpread() {
 TEST_F(LandedPicture, SameFramesAsDrawingEveryCopy) {
     const int64_t landed = landedClock();
     const int64_t flying = landed * 8 / 10;
-    ASSERT_TRUE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, engine), landed)));
-    ASSERT_TRUE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, engine), landed + 40)));
-    ASSERT_FALSE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, engine), flying)));
+    ASSERT_TRUE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, currentDevelopment(engine)), landed)));
+    ASSERT_TRUE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, currentDevelopment(engine)), landed + 40)));
+    ASSERT_FALSE(everyCopyLanded(spreadSchedule(spreadLattice(scene().orientation, currentDevelopment(engine)), flying)));
     // The clock and the solid's turn move while the copies stay landed: at a = 0 neither
     // reaches a copy, so the kept picture must stay right (a copy that still turned with the
     // solid would differ from the kept one here).
@@ -157,7 +157,7 @@ TEST_F(LandedPicture, SameFramesAsDrawingEveryCopy) {
     std::vector<double> states[2];
     for (bool keeping : {false, true}) {
         setLandedPictureKeeping(keeping);
-        const SpreadSchedule schedule = spreadSchedule(spreadLattice(scene().orientation, engine), landed);
+        const SpreadSchedule schedule = spreadSchedule(spreadLattice(scene().orientation, currentDevelopment(engine)), landed);
         for (int k = 0; k < 2; ++k) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glEnable(GL_BLEND);
@@ -167,7 +167,7 @@ TEST_F(LandedPicture, SameFramesAsDrawingEveryCopy) {
             glLineWidth(1.0f);
             glDisable(GL_LINE_SMOOTH);
             glBlendFunc(GL_ONE, GL_ZERO);
-            drawSpreadKept(scene(), engine, schedule, slideTransform(landed));
+            drawSpreadKept(scene(), currentDevelopment(engine), schedule, slideTransform(landed));
         }
         states[keeping] = stateAfterSpread();
     }
@@ -223,7 +223,7 @@ TEST_F(LandedPicture, FramesInFlightSameAsDrawingEveryCopy) {
         int inFlight = 0;
         for (int k = 0; k <= c.frames; ++k) {
             const SpreadSchedule schedule =
-                spreadSchedule(spreadLattice(scene().orientation, engine), landed / 2 + landed * k / c.frames);
+                spreadSchedule(spreadLattice(scene().orientation, currentDevelopment(engine)), landed / 2 + landed * k / c.frames);
             inFlight += !everyCopyLanded(schedule) && firstOfLandedCopies(schedule) < schedule.count;
             EXPECT_LE(largestStep(frames[1][k], frames[0][k]), 1) << "frame " << k;
         }

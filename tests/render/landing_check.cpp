@@ -29,7 +29,7 @@ CopyRange checkedCopies(const CutEngine& engine, LandedCopies copies) {
     const LatticeSize tiles = tileLattice(currentDevelopment(engine).tileRange);
     if (copies == LandedCopies::tileRange) return {tiles.nx, tiles.ny};
     if (copies == LandedCopies::spread) {
-        const SpreadSchedule drawn = spreadSchedule(spreadLattice(Quatd{}, engine), 0);
+        const SpreadSchedule drawn = spreadSchedule(spreadLattice(Quatd{}, currentDevelopment(engine)), 0);
         return {drawn.nx, drawn.ny};
     }
     return {tiles.nx + currentDevelopment(engine).tileRange[2] - currentDevelopment(engine).tileRange[0] + 1,
@@ -42,7 +42,7 @@ std::vector<FlatTriangle> landedTriangles(const CutEngine& engine, CopyRange ran
     for (int32_t i = -range.nx; i <= range.nx; ++i)
         for (int32_t j = 1 - range.ny; j <= range.ny; ++j) {
             MatrixSink sink(engine);
-            walkPiece(sink, Quatd{}, engine, 0.0, i, j, {-1.5, 1, 0}, 0.4);
+            walkPiece(sink, Quatd{}, currentDevelopment(engine), 0.0, i, j, {-1.5, 1, 0}, 0.4);
             for (const DrawnRegion& d : sink.drawn)
                 for (const IndexTriple& t : currentDevelopment(engine).regions[d.region].triangles) {
                     FlatTriangle f;
@@ -96,7 +96,7 @@ std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies cop
     if (copies == LandedCopies::widened) {
         // Where region 0 of copy (0, 0) lands.
         MatrixSink centre(engine);
-        walkPiece(centre, Quatd{}, engine, 0.0, 0, 0, {-1.5, 1, 0}, 0.4);
+        walkPiece(centre, Quatd{}, currentDevelopment(engine), 0.0, 0, 0, {-1.5, 1, 0}, 0.4);
         if (centre.drawn.empty()) return "copy (0, 0) draws nothing";
         double cx = 0, cy = 0;
         for (const Vec3d& p : centre.drawn[0].outline) {
@@ -121,7 +121,7 @@ std::string tilingFault(const CutEngine& engine, unsigned seed, LandedCopies cop
 
 std::string closingFault(const CutEngine& engine) {
     MatrixSink sink(engine);
-    walkPiece(sink, Quatd{}, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
+    walkPiece(sink, Quatd{}, currentDevelopment(engine), 1.0, 0, 0, {0, 0, 0}, 1.0);
     if (sink.depth() != 1) return "unbalanced matrix stack";
     for (const DrawnRegion& d : sink.drawn) {
         const int32_t face = currentDevelopment(engine).regions[d.region].face;

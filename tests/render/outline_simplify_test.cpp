@@ -31,8 +31,8 @@ TEST(OutlineSimplify, StaysWithinToleranceOfTheFullOutline) {
         ConsoleCapture quiet;
         ASSERT_EQ(buildDevelopment(engine), 1);
     }
-    const std::vector<Point2d> nodes = sortedNodePoints(engine);
-    const std::vector<CutRegion> simplified = simplifiedRegions(engine, tolerance);
+    const std::vector<Point2d> nodes = sortedNodePoints(currentDevelopment(engine));
+    const std::vector<CutRegion> simplified = simplifiedRegions(currentDevelopment(engine), tolerance);
     ASSERT_EQ(simplified.size(), currentDevelopment(engine).regions.size());
     size_t before = 0, after = 0;
     for (size_t r = 0; r < currentDevelopment(engine).regions.size(); ++r) {
@@ -84,7 +84,7 @@ TEST(OutlineSimplify, SimplifiedDevelopmentsStillTile) {
             const double tolerance = std::ldexp(1.0, -shift);
             SCOPED_TRACE(std::string(c.name) + ", tolerance 2^-" + std::to_string(shift));
             CutEngine simplified = engine;
-            handBuiltDevelopment(simplified).regions = simplifiedRegions(engine, tolerance);
+            handBuiltDevelopment(simplified).regions = simplifiedRegions(currentDevelopment(engine), tolerance);
             ASSERT_EQ(currentDevelopment(simplified).regions.size(), currentDevelopment(engine).regions.size());
             for (size_t r = 0; r < currentDevelopment(engine).regions.size(); ++r) {
                 const CutRegion& small = currentDevelopment(simplified).regions[r];

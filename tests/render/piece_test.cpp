@@ -8,6 +8,7 @@
 #include "render/piece.h"
 #include "render/spread_lattice.h"
 #include "spread/development.h"
+#include "spread/development_geometry.h"
 #include "tests/render/landing_check.h"
 #include "tests/common/hand_built_development.h"
 
@@ -42,7 +43,7 @@ void rootWithThreeFlaps(CutEngine& engine) {
 TEST(Piece, NothingWithoutRegions) {
     CutEngine engine;
     MatrixSink sink(engine);
-    walkPiece(sink, kUnturned, engine, 0.3, 1, 2, {0, 0, 0}, 1.0);
+    walkPiece(sink, kUnturned, currentDevelopment(engine), 0.3, 1, 2, {0, 0, 0}, 1.0);
     EXPECT_TRUE(sink.drawn.empty());
     EXPECT_EQ(sink.depth(), 1u);
 }
@@ -51,7 +52,7 @@ TEST(Piece, ClosesUpOntoTheSolid) {
     CutEngine engine;
     rootWithThreeFlaps(engine);
     MatrixSink sink(engine);
-    walkPiece(sink, kUnturned, engine, 1.0, 0, 0, {0, 0, 0}, 1.0);
+    walkPiece(sink, kUnturned, currentDevelopment(engine), 1.0, 0, 0, {0, 0, 0}, 1.0);
     ASSERT_EQ(sink.drawn.size(), 4u);
     EXPECT_EQ(closingFault(engine), "");
 }
@@ -62,7 +63,7 @@ TEST(Piece, FlatCopyLiesInTheLatticePlane) {
     const double planeZ = -3.0 + std::sqrt(1.0 / 3.0);
     for (int j : {0, 1, -1, 2}) {
         MatrixSink sink(engine);
-        walkPiece(sink, kUnturned, engine, 0.0, 1, j, {-1.5, 1, 0}, 0.4);
+        walkPiece(sink, kUnturned, currentDevelopment(engine), 0.0, 1, j, {-1.5, 1, 0}, 0.4);
         ASSERT_EQ(sink.drawn.size(), 4u);
         for (const DrawnRegion& d : sink.drawn)
             for (const Vec3d& p : d.outline) EXPECT_NEAR(p.z, planeZ, 1e-12);
@@ -70,8 +71,8 @@ TEST(Piece, FlatCopyLiesInTheLatticePlane) {
     // Even rows: the root's net corner (0, 0) sits at the copy's lattice translation plus
     // the root triangle's own offset; two columns apart are 0.8 apart.
     MatrixSink a(engine), b(engine);
-    walkPiece(a, kUnturned, engine, 0.0, 0, 2, {0, 0, 0}, 1.0);
-    walkPiece(b, kUnturned, engine, 0.0, 1, 2, {0, 0, 0}, 1.0);
+    walkPiece(a, kUnturned, currentDevelopment(engine), 0.0, 0, 2, {0, 0, 0}, 1.0);
+    walkPiece(b, kUnturned, currentDevelopment(engine), 0.0, 1, 2, {0, 0, 0}, 1.0);
     EXPECT_NEAR(b.drawn[0].outline[0].x - a.drawn[0].outline[0].x, 0.8, 1e-12);
     EXPECT_NEAR(b.drawn[0].outline[0].y - a.drawn[0].outline[0].y, 0.0, 1e-12);
 }
@@ -80,8 +81,8 @@ TEST(Piece, OddRowIsHalfTurnAboutTheRootCorner) {
     CutEngine engine;
     rootWithThreeFlaps(engine);
     MatrixSink even(engine), odd(engine);
-    walkPiece(even, kUnturned, engine, 0.0, 0, 0, {0, 0, 0}, 1.0);
-    walkPiece(odd, kUnturned, engine, 0.0, 0, 1, {0, 0, 0}, 1.0);
+    walkPiece(even, kUnturned, currentDevelopment(engine), 0.0, 0, 0, {0, 0, 0}, 1.0);
+    walkPiece(odd, kUnturned, currentDevelopment(engine), 0.0, 0, 1, {0, 0, 0}, 1.0);
     const double cx = 0.2, cy = -0.2 * std::sqrt(3.0) / 3.0;
     for (size_t r = 0; r < even.drawn.size(); ++r)
         for (size_t k = 0; k < even.drawn[r].outline.size(); ++k) {
@@ -145,7 +146,7 @@ TEST(ShapedCopies, HingesStayJoinedInFlight) {
     ASSERT_TRUE(developRandomCut(engine, 7, anyDevelopment));
     ShapeShown shown(kShapes[3]);
     MatrixSink sink(engine);
-    walkPiece(sink, Quatd{}, engine, 0.5, 1, 1, {0.3, 0.2, 0}, 0.7);
+    walkPiece(sink, Quatd{}, currentDevelopment(engine), 0.5, 1, 1, {0.3, 0.2, 0}, 0.7);
     ASSERT_EQ(sink.depth(), 1u);
     std::vector<const DrawnRegion*> byRegion(currentDevelopment(engine).regions.size(), nullptr);
     for (const DrawnRegion& d : sink.drawn) byRegion[d.region] = &d;
@@ -168,4 +169,25 @@ TEST(ShapedCopies, HingesStayJoinedInFlight) {
             ++hinges;
         }
     EXPECT_GT(hinges, 0);
+}
+
+// The model's flat frames and the drawing's walk at a = 0 are the same doubles, region by
+// region, in the same order: the landed copies, the printed sheets and the checker agree.
+TEST(Piece, FlatWalkIsTheModelsFlatFrames) {
+    for (unsigned seed : {3u, 11u, 29u}) {
+        CutEngine engine;
+        ASSERT_TRUE(developRandomCut(engine, seed, withBranches)) << "seed " << seed;
+        const Development& development = currentDevelopment(engine);
+        MatrixSink sink(engine);
+        walkPlacementTree(sink, development, 0.0);
+        const std::vector<Mat4> frames = regionFlatFrames(development);
+        const std::vector<PlacementVisit> walk = placementWalk(development);
+        ASSERT_EQ(sink.drawn.size(), development.regions.size()) << "seed " << seed;
+        ASSERT_EQ(walk.size(), sink.drawn.size()) << "seed " << seed;
+        for (size_t k = 0; k < walk.size(); ++k) {
+            EXPECT_EQ(sink.drawn[k].region, walk[k].region) << "seed " << seed;
+            EXPECT_EQ(sink.drawn[k].matrix, frames[walk[k].region]) << "seed " << seed << " region " << walk[k].region;
+        }
+        EXPECT_EQ(sink.depth(), 1u);
+    }
 }

@@ -30,7 +30,7 @@ struct SceneState : AppState {
 // solid has slid to the upper left; rows bottom first.
 std::vector<int> landedLuminance(SceneState& s, const CutEngine& engine) {
     startFrameState(kWidth, kHeight);
-    SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, engine), 0);
+    SpreadSchedule schedule = spreadSchedule(spreadLattice(s.orientation, currentDevelopment(engine)), 0);
     s.animClock = static_cast<int32_t>(std::lround(kPi / 2 * schedule.count / kScheduleRate));
     s.lastTick = 5000;
     drawFrame(s, engine, 5000);

@@ -64,7 +64,7 @@ TEST(Tiling, OneStripKeepsTheSmallestLattice) {
     for (int root = 0; root < 4; ++root) {
         CutEngine engine;
         developStrip(engine, root);
-        const LatticeSize drawn = spreadLattice(Quatd{}, engine);
+        const LatticeSize drawn = spreadLattice(Quatd{}, currentDevelopment(engine));
         EXPECT_EQ(drawn.nx, 2) << "root face " << root;
         EXPECT_EQ(drawn.ny, 3) << "root face " << root;
         EXPECT_EQ(tilingFault(engine, 5, LandedCopies::spread), "") << "root face " << root;
@@ -80,7 +80,7 @@ TEST(Tiling, WidePieceCoversTheMiddleOfTheWindow) {
     EXPECT_EQ(tiles.nx, 2);
     EXPECT_EQ(tiles.ny, 4);
     EXPECT_NE(tilingFault(engine, 1, LandedCopies::tileRange), "");
-    const LatticeSize drawn = spreadLattice(Quatd{}, engine);
+    const LatticeSize drawn = spreadLattice(Quatd{}, currentDevelopment(engine));
     EXPECT_EQ(drawn.nx, 2);
     EXPECT_EQ(drawn.ny, 5);
     expectTilesThePlane(engine, 1);

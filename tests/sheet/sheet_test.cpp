@@ -75,8 +75,8 @@ protected:
         std::string problem;
         // A name ending in .page.svg: the program's own SVG painter, the page's print.
         const bool ownSvg = path.size() > 9 && path.compare(path.size() - 9, 9, ".page.svg") == 0;
-        EXPECT_TRUE(ownSvg ? writeSheetSvg(engine, kind, options, file, problem)
-                           : writeSheet(engine, kind, options, sheetFormatOf(path), file, problem))
+        EXPECT_TRUE(ownSvg ? writeSheetSvg(currentDevelopment(engine), kind, options, file, problem)
+                           : writeSheet(currentDevelopment(engine), kind, options, sheetFormatOf(path), file, problem))
             << problem;
         std::fclose(file);
         return path;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "spread/development.h"
+#include "spread/development_geometry.h"
 #include "spread/placement.h"
 #include "tests/spread/user_cuts.h"
 
