@@ -13,6 +13,7 @@
 #include "app/status_line.h"
 #include "app/undo.h"
 #include "engine/cut_file.h"
+#include "files/file_names.h"
 #include "spread/development.h"
 
 #ifndef QUORLIN_DATA_FROM_PROGRAM
@@ -128,21 +129,14 @@ bool showCutText(AppState& state, CutEngine& engine, const std::string& text, co
     return showLoaded(state, engine, loaded, std::move(cut), source + ": " + problem, nowMs);
 }
 
-std::string cutFileName(const std::tm& t) {
-    char name[64];
-    std::snprintf(name, sizeof name, "quorlin-cut_%04d%02d%02d_%02d%02d%02d.json", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return name;
-}
+std::string cutFileName(const std::tm& t) { return timeStampedName("quorlin-cut", t, "json"); }
 
 bool saveCurrentCut(AppState& state, const CutEngine& engine, std::time_t now) {
     if (engine.strokes.empty()) {
         showStatus(state, "Nothing to save: no line is finished yet.", state.lastTick);
         return false;
     }
-    std::tm local{};
-    localtime_r(&now, &local);
-    return writeOutputText(state, cutFileName(local), cutFileText(engine, state.solid.proportions));
+    return writeOutputText(state, cutFileName(localTimeOf(now)), cutFileText(engine, state.solid.proportions));
 }
 
 bool stepGallery(AppState& state, CutEngine& engine, int step) {
@@ -171,7 +165,7 @@ void reportWritten(AppState& state, const std::string& path) {
     showStatus(state, "Wrote " + where, state.lastTick);
 }
 
-void reportNotWritten(AppState& state, const std::string& path) {
+void showNotWritten(AppState& state, const std::string& path) {
     showStatus(state, "Could not write " + absolutePath(path) + " (see the console)", state.lastTick);
 }
 
@@ -179,7 +173,7 @@ bool writeOutputText(AppState& state, const std::string& path, const std::string
     std::FILE* file = openOutputFile(path);
     if (file) std::fputs(text.c_str(), file);
     if (!closeOutputFile(file, path)) {
-        reportNotWritten(state, path);
+        showNotWritten(state, path);
         return false;
     }
     reportWritten(state, path);

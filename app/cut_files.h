@@ -50,6 +50,7 @@ bool stepGallery(AppState& state, CutEngine& engine, int step);
 // output and says it on the status line; a file that cannot be written is said as well.
 bool writeOutputText(AppState& state, const std::string& path, const std::string& text);
 
-// What a written file says on the console and the status line.
+// A written file: its path on standard output and on the status line.
 void reportWritten(AppState& state, const std::string& path);
-void reportNotWritten(AppState& state, const std::string& path);
+// A file that could not be written, on the status line (the console already has the reason).
+void showNotWritten(AppState& state, const std::string& path);

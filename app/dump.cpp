@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "app/output_file.h"
+#include "files/file_names.h"
 #include "spread/development.h"
 
 std::string dumpFileName(uint32_t k, const std::tm& t) {
-    char name[96];
-    std::snprintf(name, sizeof name, "delauneydbg%03u_%04d%02d%02d_%02d%02d%02d.txt", k,
-                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return name;
+    char region[32];
+    std::snprintf(region, sizeof region, "delauneydbg%03u", k);
+    return timeStampedName(region, t, "txt");
 }
 
 int32_t writeRegionDump(const CutEngine& engine, const std::string& fileName, uint32_t k) {
@@ -25,9 +25,7 @@ int32_t dumpSelectedRegion(const AppState& state, const CutEngine& engine, std::
                            std::string* fileName) {
     if (!isDeveloped(engine)) return 0;
     uint32_t k = static_cast<uint32_t>(state.dumpRegion) % static_cast<uint32_t>(currentDevelopment(engine).regions.size());
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::string name = dumpFileName(k, local);
+    std::string name = dumpFileName(k, localTimeOf(now));
     if (fileName) *fileName = name;
     return writeRegionDump(engine, name, k);
 }

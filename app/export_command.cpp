@@ -12,6 +12,8 @@
 #include "app/output_file.h"
 #include "app/status_line.h"
 #include "engine/cut_file.h"
+#include "files/file_names.h"
+#include "platform/platform.h"
 #include "spread/development.h"
 
 namespace {
@@ -50,15 +52,6 @@ bool readEdge(const char* text, double& edge) {
     return end != text && *end == '\0' && edge >= kMinEdgeMm && edge <= kMaxEdgeMm;
 }
 
-std::string timedName(const char* what, const char* ending, std::time_t now) {
-    std::tm t{};
-    localtime_r(&now, &t);
-    char name[96];
-    std::snprintf(name, sizeof name, "quorlin-%s_%04d%02d%02d_%02d%02d%02d.%s", what, t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, ending);
-    return name;
-}
-
 }  // namespace
 
 bool readCutFileAside(const std::string& path, CutEngine& engine, bool develop, std::ostream& report,
@@ -89,17 +82,17 @@ bool writeSheetFile(AppState& state, const CutEngine& engine, SheetKind kind, co
     const SheetFormat format = sheetFormatOf(path);
     if (format == SheetFormat::unknown) {
         std::fprintf(stderr, "quorlin: %s: the output must end in .pdf, .svg or .png\n", path.c_str());
-        reportNotWritten(state, path);
+        showNotWritten(state, path);
         return false;
     }
     std::FILE* file = openOutputFile(path);
     std::string problem;
-    bool drawn = file && writeSheet(currentDevelopment(engine), kind, options, format, file, problem);
+    bool drawn = file && drawPrintedSheet(currentDevelopment(engine), kind, options, format, file, problem);
     if (file && !drawn) std::fprintf(stderr, "quorlin: could not write %s: %s\n", path.c_str(), problem.c_str());
     const bool closed = closeOutputFile(file, path);
     if (!drawn || !closed) {
         if (file) unlink(path.c_str());
-        reportNotWritten(state, path);
+        showNotWritten(state, path);
         return false;
     }
     reportWritten(state, path);
@@ -173,6 +166,8 @@ void exportCurrentDevelopment(AppState& state, const CutEngine& engine, std::tim
     SheetOptions options;
     options.picturePath = picturePath("tex" + std::to_string(state.faceTextureIndex + 1) + ".png");
     for (int k = 0; k < 3; ++k) options.shape[k] = state.solid.proportions[k];
-    if (writeSheetFile(state, engine, SheetKind::net, options, timedName("net", printedSheetEnding(), now)))
-        writeSheetFile(state, engine, SheetKind::tiling, options, timedName("tiling", printedSheetEnding(), now));
+    const std::tm local = localTimeOf(now);
+    if (writeSheetFile(state, engine, SheetKind::net, options, timeStampedName("quorlin-net", local, printedSheetEnding())))
+        writeSheetFile(state, engine, SheetKind::tiling, options,
+                       timeStampedName("quorlin-tiling", local, printedSheetEnding()));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-void reportNotWritten(const std::string& path, const char* reason) {
+void printWriteFailure(const std::string& path, const char* reason) {
     std::fprintf(stderr, "quorlin: could not write %s: %s\n", path.c_str(), reason);
 }
 
@@ -21,7 +21,7 @@ std::FILE* openOutputFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         int err = errno;
-        reportNotWritten(path, err == ELOOP ? "it is a symbolic link" : std::strerror(err));
+        printWriteFailure(path, err == ELOOP ? "it is a symbolic link" : std::strerror(err));
         return nullptr;
     }
     struct stat info {};
@@ -40,7 +40,7 @@ std::FILE* openOutputFile(const std::string& path) {
     if (!file) {
         if (!failure) failure = std::strerror(errno);
         ::close(fd);
-        reportNotWritten(path, failure);
+        printWriteFailure(path, failure);
     }
     return file;
 }
@@ -53,6 +53,6 @@ bool closeOutputFile(std::FILE* file, const std::string& path) {
         written = false;
         err = errno;
     }
-    if (!written) reportNotWritten(path, err ? std::strerror(err) : "write error");
+    if (!written) printWriteFailure(path, err ? std::strerror(err) : "write error");
     return written;
 }

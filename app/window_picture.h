@@ -5,7 +5,7 @@
 
 #include "app/app_state.h"
 
-// "quorlin-window_%04d%02d%02d_%02d%02d%02d.png" from the local time of `now`.
+// "quorlin-window_YYYYMMDD_HHMMSS.png" from the local time of `now`.
 std::string windowPictureName(std::time_t now);
 
 // Reads the frame just drawn (before the buffer swap) and writes it as a PNG file through

@@ -1,11 +1,6 @@
 #include "engine/cut_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +9,7 @@
 #include "engine/capture_geometry.h"
 #include "engine/solid.h"
 #include "engine/net_topology.h"
+#include "files/regular_file.h"
 
 using nlohmann::json;
 
@@ -875,22 +871,7 @@ std::string cutFileText(const CutEngine& engine, const double shape[3]) {
 bool loadCutFile(const std::string& path, CutEngine& engine, std::string& message, double* shape) {
     std::string text;
     std::string problem;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0) {
-        problem = std::string("it cannot be opened: ") + std::strerror(errno);
-    } else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = "it is not a regular file";
-    } else {
-        char buffer[65536];
-        ssize_t got = 0;
-        while (text.size() <= kCutFileMaxBytes && (got = read(fd, buffer, sizeof buffer)) > 0) {
-            text.append(buffer, static_cast<size_t>(got));
-        }
-        if (got < 0) problem = std::string("it cannot be read: ") + std::strerror(errno);
-    }
-    if (fd >= 0) close(fd);
-    if (problem.empty() && text.empty()) problem = "it is empty";
+    if (readWholeFile(path, kCutFileMaxBytes, text, problem) && text.empty()) problem = "it is empty";
     if (problem.empty() && loadCutText(text, engine, problem, shape)) return true;
     message = "cut file '" + path + "': " + problem;
     return false;

@@ -5,11 +5,11 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "files/cairo_stream.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/sheet_paths.h"
 #include "sheet/sheet_style.h"
@@ -24,11 +24,6 @@ const double kPointsPerMm = 72.0 / 25.4;
 void releaseFontCaches() {
     cairo_debug_reset_static_data();
     FcFini();
-}
-
-cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
-    return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                    : CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_matrix_t cairoMatrix(const Affine& m) {
@@ -205,19 +200,6 @@ void drawTiling(const CopyPainter& painter, const TilingSheetLayout& layout) {
 
 }  // namespace
 
-const char* printedSheetEnding() { return "pdf"; }
-
-SheetFormat sheetFormatOf(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return SheetFormat::unknown;
-    std::string ending = path.substr(dot + 1);
-    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ending == "pdf") return SheetFormat::pdf;
-    if (ending == "svg") return SheetFormat::svg;
-    if (ending == "png") return SheetFormat::png;
-    return SheetFormat::unknown;
-}
-
 bool writeSheet(const Development& development, SheetKind kind, const SheetOptions& options, SheetFormat format,
                 std::FILE* out, std::string& problem) {
     if (!isDeveloped(development) || development.placements.size() != development.regions.size()) {
@@ -231,13 +213,13 @@ bool writeSheet(const Development& development, SheetKind kind, const SheetOptio
     double unitsPerMm = kPointsPerMm;
     switch (format) {
         case SheetFormat::pdf:
-            surface = cairo_pdf_surface_create_for_stream(writeToFile, out, page.widthMm * kPointsPerMm,
+            surface = cairo_pdf_surface_create_for_stream(writeCairoBytes, out, page.widthMm * kPointsPerMm,
                                                           page.heightMm * kPointsPerMm);
             break;
         case SheetFormat::svg:
             // Drawn in millimetres, which the document's size names as its unit.
             unitsPerMm = 1.0;
-            surface = cairo_svg_surface_create_for_stream(writeToFile, out, page.widthMm, page.heightMm);
+            surface = cairo_svg_surface_create_for_stream(writeCairoBytes, out, page.widthMm, page.heightMm);
             if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
                 cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
             break;
@@ -272,7 +254,7 @@ bool writeSheet(const Development& development, SheetKind kind, const SheetOptio
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (format == SheetFormat::png && status == CAIRO_STATUS_SUCCESS)
-        status = cairo_surface_write_to_png_stream(surface, writeToFile, out);
+        status = cairo_surface_write_to_png_stream(surface, writeCairoBytes, out);
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);

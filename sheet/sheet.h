@@ -32,9 +32,6 @@ constexpr double kPngDotsPerInch = 150.0;
 // The edge asked for, or the sheet's default.
 double sheetEdgeMm(SheetKind kind, const SheetOptions& options);
 
-// The ending of the sheets the e key prints: "pdf" where cairo draws them, "svg" in the page.
-const char* printedSheetEnding();
-
 // The format named by the path's ending (.pdf, .svg, .png, any case).
 SheetFormat sheetFormatOf(const std::string& path);
 

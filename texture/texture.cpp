@@ -2,16 +2,15 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "texture/image_load.h"
 
 namespace Velmar {
@@ -95,23 +94,12 @@ void halveInPlace(Texture& t) {
     t.height = halvedSide(t.height);
 }
 
-// A FIFO or a device named like a picture would block start-up or never end: only regular
-// files are read, and the open itself does not wait.
-FILE* openRegularFile(const char* fileName) {
-    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    FILE* file = nullptr;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) file = ::fdopen(fd, "rb");
-    if (file == nullptr) ::close(fd);
-    return file;
-}
-
 using Decoder = int32_t (*)(FILE*, Texture&);
 
 int32_t loadWith(Decoder decode, Texture& texture, const char* fileName, int32_t wrap,
                  int32_t filter, int32_t maxWidth, int32_t maxHeight) {
-    FILE* file = openRegularFile(fileName);
+    std::string problem;
+    FILE* file = openRegularFile(fileName, problem);
     if (file == nullptr) return -1;
     const int32_t decoded = decode(file, texture);
     std::fclose(file);

@@ -1,5 +1,5 @@
-// PNG and JPEG pictures in the page: the browser decodes them before the program starts
-// (page_pre.js), and the readers take the decoded pixels. A picture the browser could not
+// The PNG and JPEG readers in the page: the browser decodes the pictures before the program starts
+// (web/page_pre.js), and the readers take the decoded pixels. A picture the browser could not
 // decode has no pixels, and the texture stays empty as on the desktop.
 #include <emscripten.h>
 

@@ -1,5 +1,6 @@
-// What the page asks of the running program: the buttons laid out to fit a narrow canvas, the
-// cut as a file's text and as a link, and a cut opened from a link or a file of the device.
+// What the page's script asks of the running program (only the page's build compiles this): the
+// buttons laid out to fit a narrow canvas, the cut as a file's text and as a link, and a cut
+// opened from a link or a file of the device.
 #include <emscripten.h>
 
 #include <algorithm>
