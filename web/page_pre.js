@@ -70,11 +70,14 @@
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    Module['downloadsOffered'].push(name);
     note('Downloaded ' + name);
   }
 
-  // Every file the program writes (and closes) in its folder reaches the user as a download.
+  // Every file the program writes (and closes) in its folder reaches the user as a download;
+  // their names, in order, are in downloadsOffered (for tests and scripts).
   function offerWrittenFiles() {
+    Module['downloadsOffered'] = [];
     var close = FS.close;
     FS.close = function (stream) {
       var written = stream && stream.path && (stream.flags & 3) !== 0 &&

@@ -9,8 +9,8 @@ import {fileURLToPath} from 'node:url';
 
 import {execFileSync} from 'node:child_process';
 
-import {canvasView, cutText, decodePng, dragThrough, fingerThrough, openQuorlin, serveFolder, sharedSite, shownText,
-        sleep, strokePath, waitFor, waitStarted} from './page_harness.mjs';
+import {canvasView, cutText, decodePng, downloadsDone, dragThrough, fingerThrough, openQuorlin, serveFolder,
+        sharedSite, shownText, strokePath, thenFrame, waitFor, waitStarted} from './page_harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const shared = sharedSite(here);
@@ -35,14 +35,12 @@ test('on a phone a sideways finger drag stays on the page, turns the solid, and 
   const y = view.top + view.height * 0.8;
   const before = await page.screenshot({type: 'png'});
   await fingerThrough(page, [{x: view.left + 5, y}, {x: view.left + view.width - 5, y}, {x: view.left + 20, y: y - 30}]);
-  await sleep(300);
   assert.equal(page.url(), address, 'the swipe left the page');
   assert.ok(!(await page.screenshot({type: 'png'})).equals(before), 'the drag did not turn the solid');
   await page.evaluate(() => { document.querySelector('#canvas').focus(); });
-  await page.keyboard.press('0');  // home view again
+  await thenFrame(page, () => page.keyboard.press('0'));  // home view again
 
   // A finger draws as the mouse does: a line from corner 0 to corner 1.
-  await sleep(200);
   await fingerThrough(page, strokePath(await canvasView(page), 0, 1));
   assert.ok(await waitFor(async () => (await strokeCount(page)) === 1, 10000), await cutText(page));
   assert.equal(page.url(), address);
@@ -60,10 +58,8 @@ test('at 390x844 the buttons lie inside the canvas, and a tap on recut and on re
               `${name} is not inside the ${view.width}x${view.height} canvas: ${JSON.stringify(box)}`);
     assert.ok(box.right - box.left >= 60 && box.bottom - box.top >= 18, `${name} is too small for a finger`);
   }
-  const tap = async (box) => {
-    await page.touchscreen.tap(view.left + (box.left + box.right) / 2, view.top + (box.top + box.bottom) / 2);
-    await sleep(200);
-  };
+  const tap = (box) => thenFrame(page, () => page.touchscreen.tap(view.left + (box.left + box.right) / 2,
+                                                                    view.top + (box.top + box.bottom) / 2));
   // A line that stops inside a face waits; recut drops it.
   const [start, middle] = strokePath(view, 0, 1);
   await fingerThrough(page, [start, middle]);
@@ -84,7 +80,6 @@ test('at 390x844 the buttons lie inside the canvas, and a tap on recut and on re
   await tap(boxes[2]);
   assert.ok(!(await picture()).equals(first), 'the texture button did not act');
   for (let i = 0; i < 3; ++i) await tap(boxes[2]);
-  await sleep(300);
   assert.ok((await picture()).equals(first), 'a tap on the texture button acted more than once');
   assert.deepEqual(consoleLines.filter((l) => gestureComplaint.test(l)), []);
   assert.deepEqual(pageErrors, []);
@@ -167,14 +162,14 @@ test('a link carries the cut: opened, it shows the same cut file; a file of the 
 });
 
 test('e prints from the page: the net and the tiling sheet as SVG, the net four faces at the stated scale', async () => {
-  const {page, consoleLines, pageErrors, downloads} = await openQuorlin(shared.browser, shared.site);
+  const {page, consoleLines, pageErrors, downloads, finished} = await openQuorlin(shared.browser, shared.site);
   await page.keyboard.press('g');
   assert.ok(await waitFor(() => consoleLines.some((l) => l.includes('offset')), 20000), 'the gallery cut did not develop');
   await page.keyboard.press('e');
-  const sheet = (what) => fs.readdirSync(downloads).find((f) => new RegExp(`^quorlin-${what}_\\d{8}_\\d{6}\\.svg$`).test(f));
-  assert.ok(await waitFor(() => sheet('net') && sheet('tiling'), 10000), 'e downloaded ' + fs.readdirSync(downloads).join(', '));
-  await sleep(500);
-  const net = path.join(downloads, sheet('net'));
+  const [netName, tilingName] = await downloadsDone(page, finished, 2);
+  assert.match(netName, /^quorlin-net_\d{8}_\d{6}\.svg$/);
+  assert.match(tilingName, /^quorlin-tiling_\d{8}_\d{6}\.svg$/);
+  const net = path.join(downloads, netName);
   const edgeMm = Number(/One face edge: ([\d.]+) mm \(real size/.exec(fs.readFileSync(net, 'utf8'))[1]);
   // Rendered by librsvg at 100 dots per inch: the piece (picture, grey, lines on it; not the
   // white paper, not the straw glue tabs) above the legend covers four faces of that edge.
@@ -192,7 +187,7 @@ test('e prints from the page: the net and the tiling sheet as SVG, the net four 
   const ratio = piece / (pxPerMm * pxPerMm) / faces;
   assert.ok(Math.abs(ratio - 1) < 0.04, `the net covers ${ratio} of four faces of ${edgeMm} mm`);
   const tiling = decodePng(execFileSync('rsvg-convert', ['-d', '30', '-p', '30', '-b', 'white',
-                                                         path.join(downloads, sheet('tiling'))]));
+                                                         path.join(downloads, tilingName)]));
   assert.ok(tiling.length > 300, 'the tiling sheet does not render');
   assert.deepEqual(pageErrors, []);
   await page.close();

@@ -7,8 +7,8 @@ import path from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {backgroundShare, canvasView, dragThrough, openQuorlin, pixelsIn, project, serveFolder, sharedSite,
-        sleep, strokePath, waitFor} from './page_harness.mjs';
+import {backgroundShare, canvasView, downloadsDone, dragThrough, frameAfter, framesDrawn, offeredDownloads,
+        openQuorlin, pixelsIn, project, serveFolder, sharedSite, strokePath, thenFrame, waitFor} from './page_harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const shared = sharedSite(here);
@@ -20,7 +20,7 @@ async function drawnShare(page, centre, half) {
 }
 
 test('the page starts: title, the one line, the solid and its buttons drawn; w downloads the picture', async () => {
-  const {page, pageErrors, downloads} = await openQuorlin(shared.browser, shared.site);
+  const {page, pageErrors, downloads, finished} = await openQuorlin(shared.browser, shared.site);
   assert.equal(await page.title(), 'Quorlin');
   const header = await page.$eval('header', (h) => h.textContent);
   assert.match(header, /Draw cut lines on the solid/);
@@ -36,24 +36,26 @@ test('the page starts: title, the one line, the solid and its buttons drawn; w d
   assert.ok((await drawnShare(page, button, 10)) > 0.9, 'the texture button is not drawn');
   // Nothing is downloaded but what the program writes: the window picture for w.
   await page.keyboard.press('w');
-  const pattern = /^quorlin-window_\d{8}_\d{6}\.png$/;
-  assert.ok(await waitFor(() => fs.readdirSync(downloads).some((f) => pattern.test(f)), 10000),
-            'the w key offered no download');
-  await sleep(500);
-  assert.equal(fs.readdirSync(downloads).length, 1, 'unexpected downloads: ' + fs.readdirSync(downloads).join(', '));
-  const picture = fs.readFileSync(path.join(downloads, fs.readdirSync(downloads)[0]));
+  const [name] = await downloadsDone(page, finished, 1);
+  assert.match(name, /^quorlin-window_\d{8}_\d{6}\.png$/);
+  // The next frame offers nothing more.
+  await thenFrame(page, () => page.keyboard.press('r'));
+  assert.deepEqual(await offeredDownloads(page), [name]);
+  assert.deepEqual(fs.readdirSync(downloads), [name]);
+  const picture = fs.readFileSync(path.join(downloads, name));
   assert.equal(picture.subarray(1, 4).toString('latin1'), 'PNG');
   assert.deepEqual(pageErrors, []);
   await page.close();
 });
 
 test('after a resize, a three-stroke cut drawn with the mouse develops and tiles; d downloads', async () => {
-  const {page, consoleLines, pageErrors, downloads} = await openQuorlin(shared.browser, shared.site);
+  const {page, consoleLines, pageErrors, downloads, finished} = await openQuorlin(shared.browser, shared.site);
   // The canvas follows the window, and picking follows the canvas.
+  const before = await framesDrawn(page);
   await page.setViewport({width: 760, height: 600});
   const resized = await waitFor(async () => (await canvasView(page)).width < 800, 10000);
   assert.ok(resized, 'the canvas did not follow the window');
-  await sleep(200);
+  await frameAfter(page, before);
   const view = await canvasView(page);
 
   for (const [from, to] of [[0, 1], [1, 2], [2, 3]]) await dragThrough(page, strokePath(view, from, to));
@@ -69,18 +71,18 @@ test('after a resize, a three-stroke cut drawn with the mouse develops and tiles
   assert.ok(tiled, 'the landed copies leave a gap in the middle of the lattice');
 
   // Files the program writes arrive as downloads: the dump, and the saved cut.
-  const downloaded = async (pattern, what) => {
-    const found = await waitFor(() => fs.readdirSync(downloads).some((f) => pattern.test(f)), 10000);
-    assert.ok(found, `${what} offered no download: ` + fs.readdirSync(downloads).join(', '));
-    return fs.readFileSync(path.join(downloads, fs.readdirSync(downloads).find((f) => pattern.test(f))), 'utf8');
+  const downloaded = async (count, pattern) => {
+    const name = (await downloadsDone(page, finished, count))[count - 1];
+    assert.match(name, pattern);
+    return fs.readFileSync(path.join(downloads, name), 'utf8');
   };
   await page.keyboard.press('s');
-  const cut = JSON.parse(await downloaded(/^quorlin-cut_\d{8}_\d{6}\.json$/, 'the s key'));
+  const cut = JSON.parse(await downloaded(1, /^quorlin-cut_\d{8}_\d{6}\.json$/));
   assert.equal(cut.format, 'quorlin-cut');
   assert.equal(cut.strokes.length, 3);
   await page.keyboard.press('n');
   await page.keyboard.press('d');
-  const lines = (await downloaded(/^delauneydbg\d{3}_\d{8}_\d{6}\.txt$/, 'the d key')).trim().split('\n');
+  const lines = (await downloaded(2, /^delauneydbg\d{3}_\d{8}_\d{6}\.txt$/)).trim().split('\n');
   assert.equal(Number(lines[0]), lines.length - 1, 'the count does not match the points');
   assert.ok(lines.length > 3);
   for (const line of lines.slice(1)) assert.match(line, /^-?\d+\.\d{40}\t-?\d+\.\d{40}$/);

@@ -64,6 +64,7 @@ export async function launchBrowser() {
 
 // A page of the served site with its console collected, started and showing frames. A
 // viewport with hasTouch is a touch screen; `address` is what follows the site's folder.
+// Downloads land in the folder `downloads`; `finished` names each one the browser has finished.
 export async function openQuorlin(browser, site, viewport = {width: 900, height: 700}, address = 'index.html') {
   const page = await browser.newPage();
   const consoleLines = [];
@@ -73,10 +74,16 @@ export async function openQuorlin(browser, site, viewport = {width: 900, height:
   await page.setViewport(viewport);
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorlin-downloads-'));
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  const finished = [];
+  const names = new Map();
+  session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+  session.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed') finished.push(names.get(event.guid));
+  });
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
   await page.goto(site.url + address);
   await waitStarted(page);
-  return {page, consoleLines, pageErrors, downloads};
+  return {page, consoleLines, pageErrors, downloads, finished};
 }
 
 export async function waitStarted(page) {
@@ -91,6 +98,34 @@ export const cutText = (page) => page.evaluate(() => Module.cutText());
 export const shownText = (page) => page.$eval('#text', (t) => t.textContent);
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Frames the page has drawn so far.
+export const framesDrawn = (page) => page.evaluate(() => Module.pageText.frames);
+
+// Waits for a frame drawn after the first `before` (every input asks the program for one).
+export async function frameAfter(page, before) {
+  await page.waitForFunction((n) => Module.pageText.frames > n, {polling: 'raf', timeout: 10000}, before);
+}
+
+// Does `action` (input) and waits for the frame that shows it.
+export async function thenFrame(page, action) {
+  const before = await framesDrawn(page);
+  await action();
+  await frameAfter(page, before);
+}
+
+// The names of the files the page has offered as downloads, in order.
+export const offeredDownloads = (page) => page.evaluate(() => Module.downloadsOffered.slice());
+
+// Waits until the page has offered `count` downloads and the browser has finished each one;
+// their names, in the order offered.
+export async function downloadsDone(page, finished, count) {
+  await page.waitForFunction((n) => Module.downloadsOffered.length >= n, {timeout: 20000}, count);
+  const offered = await offeredDownloads(page);
+  assert.ok(await waitFor(() => offered.every((name) => finished.includes(name)), 20000),
+            `downloads offered ${offered.join(', ')}, finished ${finished.join(', ')}`);
+  return offered;
+}
 
 export async function waitFor(condition, timeoutMs, stepMs = 200) {
   const end = Date.now() + timeoutMs;
@@ -150,38 +185,36 @@ export function strokePath(view, from, to, depth = 0.2) {
   return [near(from), middle, near(to)].map((p) => project(view, p));
 }
 
-// A left-button drag through the points, in small steps as a hand moves.
-export async function dragThrough(page, points, stepsBetween = 12) {
-  await page.mouse.move(points[0].x, points[0].y);
-  await page.mouse.down();
+// A drag through the points in small steps as a hand moves, each step shown in a frame before
+// the next, as is the release: `pointer` has move(x, y) and end(). Steps fall on whole page
+// pixels, and one that would not move the pointer is left out (the page passes on no motion).
+async function stepThrough(page, pointer, points, stepsBetween) {
+  let last = {x: Math.round(points[0].x), y: Math.round(points[0].y)};
   for (let i = 1; i < points.length; ++i) {
     for (let s = 1; s <= stepsBetween; ++s) {
       const t = s / stepsBetween;
-      await page.mouse.move(points[i - 1].x + (points[i].x - points[i - 1].x) * t,
-                            points[i - 1].y + (points[i].y - points[i - 1].y) * t);
-      await sleep(15);
+      const next = {x: Math.round(points[i - 1].x + (points[i].x - points[i - 1].x) * t),
+                    y: Math.round(points[i - 1].y + (points[i].y - points[i - 1].y) * t)};
+      if (next.x === last.x && next.y === last.y) continue;
+      await thenFrame(page, () => pointer.move(next.x, next.y));
+      last = next;
     }
   }
-  // Held a moment at the end, as a hand does, so that frames show the stroke before release.
-  await sleep(150);
-  await page.mouse.up();
-  await sleep(100);
+  await thenFrame(page, () => pointer.end());
 }
 
-// A one-finger drag through the points, in small steps as a hand moves.
+// A left-button drag through the points.
+export async function dragThrough(page, points, stepsBetween = 12) {
+  await page.mouse.move(Math.round(points[0].x), Math.round(points[0].y));
+  await thenFrame(page, () => page.mouse.down());
+  await stepThrough(page, {move: (x, y) => page.mouse.move(x, y), end: () => page.mouse.up()}, points, stepsBetween);
+}
+
+// A one-finger drag through the points.
 export async function fingerThrough(page, points, stepsBetween = 12) {
-  const touch = await page.touchscreen.touchStart(points[0].x, points[0].y);
-  for (let i = 1; i < points.length; ++i) {
-    for (let s = 1; s <= stepsBetween; ++s) {
-      const t = s / stepsBetween;
-      await touch.move(points[i - 1].x + (points[i].x - points[i - 1].x) * t,
-                       points[i - 1].y + (points[i].y - points[i - 1].y) * t);
-      await sleep(15);
-    }
-  }
-  await sleep(150);
-  await touch.end();
-  await sleep(100);
+  let touch = null;
+  await thenFrame(page, async () => { touch = await page.touchscreen.touchStart(Math.round(points[0].x), Math.round(points[0].y)); });
+  await stepThrough(page, {move: (x, y) => touch.move(x, y), end: () => touch.end()}, points, stepsBetween);
 }
 
 // The page's pixels in a box (page coordinates) as rows of [r, g, b].
