@@ -31,6 +31,23 @@ void clipToViewport(const int32_t box[4], const GLint viewport[4], int32_t out[4
     out[3] = std::max(0, y1 - y0);
 }
 
+bool keepingOn = true;
+LandedPictureCounts counts;
+
+// The picture kept of the landed copies and the scene it shows. Its colours are a texture on
+// both sides; the desktop keeps their depth beside them in a framebuffer of its own, the page
+// (WebGL 1 copies no depth) none.
+struct KeptPicture {
+    GLuint colour = 0;
+    GLuint framebuffer = 0, depth = 0;
+    GLint width = 0, height = 0;
+    bool held = false;
+    LandedPictureKey key;
+    int32_t box[4] = {0, 0, 0, 0};  // where the picture holds anything: x, y, width, height
+};
+
+KeptPicture kept;
+
 }  // namespace
 
 bool operator==(const LandedPictureKey& a, const LandedPictureKey& b) {
@@ -46,19 +63,6 @@ bool operator==(const LandedPictureKey& a, const LandedPictureKey& b) {
 // elsewhere (spread_anim.cpp).
 
 namespace {
-
-bool keepingOn = true;
-LandedPictureCounts counts;
-
-struct KeptPicture {
-    GLuint texture = 0;
-    GLint width = 0, height = 0;
-    bool held = false;
-    LandedPictureKey key;
-    int32_t box[4] = {0, 0, 0, 0};  // where the picture holds anything: x, y, width, height
-};
-
-KeptPicture kept;
 
 GLint boundTexture() {
     GLint bound = 0;
@@ -77,7 +81,7 @@ void drawKeptPicture(const GLint viewport[4]) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    glBindTexture(GL_TEXTURE_2D, kept.colour);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -149,8 +153,8 @@ void keepLandedPicture(const LandedPictureKey& key, const int32_t box[4]) {
     if (viewport[2] <= 0 || viewport[3] <= 0) return;
     clipToViewport(box, viewport, kept.box);
     const GLint texture = boundTexture();
-    if (kept.texture == 0) glGenTextures(1, &kept.texture);
-    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    if (kept.colour == 0) glGenTextures(1, &kept.colour);
+    glBindTexture(GL_TEXTURE_2D, kept.colour);
     if (kept.width != viewport[2] || kept.height != viewport[3]) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -229,9 +233,6 @@ void readLandedPictureGlState(LandedPictureKey& key) {
 
 namespace {
 
-bool keepingOn = true;
-LandedPictureCounts counts;
-
 // Framebuffer objects and the copy between framebuffers (OpenGL 3.0), found at run time.
 struct FramebufferCalls {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
@@ -293,18 +294,14 @@ GLenum windowDepthFormat() {
     }
 }
 
-struct KeptPicture {
+// What the context offers for keeping the window's buffers, asked once.
+struct FramebufferSupport {
     bool looked = false;  // the context was asked for its calls
     FramebufferCalls gl;
     GLenum depthFormat = 0;
-    GLuint framebuffer = 0, colour = 0, depth = 0;
-    GLint width = 0, height = 0;
-    bool held = false;
-    LandedPictureKey key;
-    int32_t box[4] = {0, 0, 0, 0};  // where the picture holds anything: x, y, width, height
 };
 
-KeptPicture kept;
+FramebufferSupport support;
 
 void switchOff() {
     keepingOn = false;
@@ -314,10 +311,10 @@ void switchOff() {
 
 bool usable() {
     if (!keepingOn) return false;
-    if (!kept.looked) {
-        kept.looked = true;
-        kept.depthFormat = windowDepthFormat();
-        if (kept.depthFormat == 0 || !findCalls(kept.gl)) switchOff();
+    if (!support.looked) {
+        support.looked = true;
+        support.depthFormat = windowDepthFormat();
+        if (support.depthFormat == 0 || !findCalls(support.gl)) switchOff();
     }
     return keepingOn;
 }
@@ -336,7 +333,7 @@ bool windowViewport(GLint viewport[4]) {
 }
 
 bool sizeStorage(GLint width, GLint height) {
-    FramebufferCalls& gl = kept.gl;
+    FramebufferCalls& gl = support.gl;
     if (kept.framebuffer == 0) {
         gl.genFramebuffers(1, &kept.framebuffer);
         glGenTextures(1, &kept.colour);
@@ -352,7 +349,7 @@ bool sizeStorage(GLint width, GLint height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     gl.bindRenderbuffer(GL_RENDERBUFFER, kept.depth);
-    gl.renderbufferStorage(GL_RENDERBUFFER, kept.depthFormat, width, height);
+    gl.renderbufferStorage(GL_RENDERBUFFER, support.depthFormat, width, height);
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
     gl.bindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
     gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept.colour, 0);
@@ -369,7 +366,7 @@ bool sizeStorage(GLint width, GLint height) {
 // off for good.
 bool copyPicture(const GLint viewport[4], const int32_t box[4], bool intoWindow) {
     if (box[2] <= 0 || box[3] <= 0) return true;
-    FramebufferCalls& gl = kept.gl;
+    FramebufferCalls& gl = support.gl;
     // Errors left by earlier calls must not be taken for the copy's.
     for (int k = 0; k < 64 && glGetError() != GL_NO_ERROR; ++k) {
     }
