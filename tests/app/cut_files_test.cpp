@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/status_line.h"
@@ -22,22 +23,18 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(scratch.path.empty());
         folder = scratch.path;
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        home = here;
-        ASSERT_EQ(chdir(folder.c_str()), 0);
+        inFolder = std::make_unique<WorkingFolder>(folder);
+        ASSERT_TRUE(inFolder->entered);
         engine.addStrokePoint({0.0, 0.0});
         engine.addStrokePoint({0.5, 0.25});
         engine.addStrokePoint({0.9375, 0.03125});
         ASSERT_EQ(engine.finishStroke(), 1);
     }
-    void TearDown() override {
-        EXPECT_EQ(chdir(home.c_str()), 0);
-    }
+    void TearDown() override { inFolder.reset(); }
 
     ScratchFolder scratch{"quorlin-cuts"};
     std::string folder;
-    std::string home;
+    std::unique_ptr<WorkingFolder> inFolder;
     AppState state;
     CutEngine engine;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -30,21 +31,15 @@ protected:
         ASSERT_FALSE(scratch_.path.empty());
         dir_ = scratch_.path;
     }
-    void TearDown() override {
-        if (!old_.empty()) {
-            EXPECT_EQ(chdir(old_.c_str()), 0);
-        }
-    }
+    void TearDown() override { inDir_.reset(); }
     // Dumps are named relative to the working folder: work in the temporary one.
     void enterDir() {
-        char old[4096];
-        ASSERT_NE(getcwd(old, sizeof old), nullptr);
-        old_ = old;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        inDir_ = std::make_unique<WorkingFolder>(dir_);
+        ASSERT_TRUE(inDir_->entered);
     }
     ScratchFolder scratch_{"quorlin-dump"};
     std::string dir_;
-    std::string old_;
+    std::unique_ptr<WorkingFolder> inDir_;
 };
 
 // `count` regions, region 1 holding the one point (0.5, 0.5).

@@ -73,19 +73,19 @@ TEST(Help, EveryKeyThatDoesSomethingIsListed) {
     // Keys may write files: in a scratch folder.
     const ScratchFolder folder("quorlin-keys");
     ASSERT_FALSE(folder.path.empty());
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(folder.path.c_str()), 0);
-    for (int key = 1; key < 256; ++key) {
-        Scene s;
-        busyScene(s);
-        std::string before = stateOf(s);
-        s.key(static_cast<unsigned char>(key));
-        if (stateOf(s) != before) {
-            EXPECT_TRUE(listed(keyName(static_cast<unsigned char>(key)))) << "key " << key;
+    {
+        const WorkingFolder inFolder(folder.path);
+        ASSERT_TRUE(inFolder.entered);
+        for (int key = 1; key < 256; ++key) {
+            Scene s;
+            busyScene(s);
+            std::string before = stateOf(s);
+            s.key(static_cast<unsigned char>(key));
+            if (stateOf(s) != before) {
+                EXPECT_TRUE(listed(keyName(static_cast<unsigned char>(key)))) << "key " << key;
+            }
         }
     }
-    EXPECT_EQ(chdir(old), 0);
     const struct {
         SpecialKey key;
         const char* name;

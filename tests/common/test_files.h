@@ -1,8 +1,10 @@
 #pragma once
-// Files for tests: reading one whole, listing a folder of fixtures, and a fresh temporary
-// folder removed with its contents.
+// Files for tests: reading one whole, listing a folder of fixtures, a fresh temporary folder
+// removed with its contents, and working in a folder for a while.
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +35,27 @@ inline std::vector<std::string> filesEndingIn(const std::string& folder, const s
     std::sort(paths.begin(), paths.end());
     return paths;
 }
+
+// Makes `folder` the working folder while alive (`entered` says whether it did), then goes back to
+// the folder it was started from.
+struct WorkingFolder {
+    explicit WorkingFolder(const std::string& folder) {
+        char here[4096];
+        if (getcwd(here, sizeof here) == nullptr) return;
+        home = here;
+        entered = chdir(folder.c_str()) == 0;
+    }
+    ~WorkingFolder() {
+        if (entered) {
+            EXPECT_EQ(chdir(home.c_str()), 0) << home;
+        }
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    std::string home;
+    bool entered = false;
+};
 
 // A new empty folder named after `stem` under $TMPDIR (or /tmp); empty when it could not be made.
 inline std::string makeScratchFolder(const std::string& stem) {
