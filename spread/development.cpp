@@ -1,10 +1,14 @@
 #include "spread/development.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/console_print.h"
+#include "spread/development_check.h"
 #include "spread/placement.h"
 #include "spread/region_outline.h"
 #include "spread/region_search.h"
@@ -19,6 +23,17 @@ const FaceBoundaryEntry faceBoundaryTable[4][3] = {
 namespace {
 
 using EdgePointLists = std::vector<std::vector<int32_t>>;
+
+// A debug build checks every development it makes, as an assertion: a fault stops it at once,
+// naming what broke, before anything draws or prints the development.
+void assertSoundDevelopment([[maybe_unused]] const Development& development) {
+#ifndef NDEBUG
+    const std::vector<std::string> faults = checkDevelopment(development, std::string());
+    if (faults.empty()) return;
+    for (const std::string& fault : faults) std::cerr << "development check: " << fault << "\n";
+    std::abort();
+#endif
+}
 
 std::vector<CutNode> fixedNodes(const Point2d branchPoints[kMaxBranches]) {
     return {{{0, 0}, -1}, {{1, 0}, -1}, {{0, 1}, -1}, {{1, 1}, -1},
@@ -171,6 +186,7 @@ Development developCut(const std::vector<CutStroke>& strokes, const Point2d (&br
     for (int32_t f = 0; f < 4; ++f) findFaceRegions(d, f);
     buildRegions(d);
     placeRegions(d);
+    assertSoundDevelopment(d);
     return d;
 }
 
