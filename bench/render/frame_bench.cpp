@@ -20,14 +20,11 @@
 #include "render/piece.h"
 #include "render/spread_anim.h"
 #include "spread/development.h"
+#include "tests/common/started_state.h"
 
 namespace {
 
-struct BenchState : AppState {
-    BenchState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
+using BenchState = StartedAppState;
 
 BenchState* state = nullptr;
 

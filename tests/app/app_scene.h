@@ -8,15 +8,13 @@
 #include "app/input.h"
 #include "app/status_line.h"
 #include "render/camera.h"
+#include "tests/common/started_state.h"
 #include "tests/engine/draw_helpers.h"
 
 struct AppScene {
-    AppState state;
+    StartedAppState state;
     CutEngine engine;
-    AppScene() {
-        for (int i = 0; i < 4; ++i) state.rotatedVertices[i] = state.solidVertices[i];
-        state.lastTick = 1000;
-    }
+    AppScene() { state.lastTick = 1000; }
     void press(MouseButton button, int x, int y) { handleMouse(state, engine, button, MouseState::down, x, y); }
     void release(MouseButton button, int x, int y) { handleMouse(state, engine, button, MouseState::up, x, y); }
     void click(MouseButton button, int x, int y) {

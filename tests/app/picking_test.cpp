@@ -6,14 +6,11 @@
 #include "app/shape_controls.h"
 #include "render/camera.h"
 #include "tests/app/app_scene.h"
+#include "tests/common/started_state.h"
 
 namespace {
 
-struct StartState : AppState {
-    StartState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
+using StartState = StartedAppState;
 
 TEST(Picking, CentreHitsTheEdgeNearestTheEye) {
     StartState s;

@@ -22,16 +22,13 @@
 #include "tests/common/frame_start.h"
 #include "tests/common/hand_built_development.h"
 #include "tests/common/pattern_texture.h"
+#include "tests/common/started_state.h"
 
 namespace {
 
 using Rgb = std::array<int, 3>;
 
-struct SceneState : AppState {
-    SceneState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
+using SceneState = StartedAppState;
 
 // Pixel (x, y) with y counted from the top, as the window shows it.
 Rgb pixelAt(int x, int y) {

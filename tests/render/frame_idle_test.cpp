@@ -21,6 +21,7 @@
 #include "render/spread_anim.h"
 #include "tests/common/frame_start.h"
 #include "tests/common/pattern_texture.h"
+#include "tests/common/started_state.h"
 #include "tests/engine/draw_helpers.h"
 #include "tests/render/developments.h"
 #ifndef QUORLIN_IDLE_FRAMES_REFERENCE
@@ -36,11 +37,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct IdleState : AppState {
-    IdleState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
+using IdleState = StartedAppState;
 
 // Colour that changes across the texture, so that a moved texture coordinate shows; `blue` tells
 // the textures apart.

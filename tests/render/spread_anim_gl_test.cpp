@@ -14,17 +14,14 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/spread_anim.h"
+#include "tests/common/started_state.h"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct SceneState : AppState {
-    SceneState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
+using SceneState = StartedAppState;
 
 // Luminance of every pixel of the lower half of the window, where only copies lie once the
 // solid has slid to the upper left; rows bottom first.

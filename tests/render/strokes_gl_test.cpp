@@ -13,17 +13,14 @@
 #include "render/strokes.h"
 #include "tests/common/frame_start.h"
 #include "tests/engine/draw_helpers.h"
+#include "tests/common/started_state.h"
 
 namespace {
 
 using Rgb = std::array<int, 3>;
 const Rgb kBackground{230, 230, 230};
 
-struct RingState : AppState {
-    RingState() {
-        for (int i = 0; i < 4; ++i) rotatedVertices[i] = solidVertices[i];
-    }
-};
+using RingState = StartedAppState;
 
 void startDrawing() {
     startFrameState(640, 480);
