@@ -7,13 +7,13 @@
 #include <ctime>
 #include <thread>
 
-#include "app/frame_counter.h"
 #include "app/input.h"
 #include "app/overlay.h"
 #include "app/shape_controls.h"
 #include "app/status_line.h"
 #include "app/window_picture.h"
-#include "app/x_display.h"
+#include "platform/frame_counter.h"
+#include "platform/x_display.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "spread/development.h"

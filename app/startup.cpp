@@ -12,8 +12,8 @@
 #include "app/cut_files.h"
 #include "app/export_command.h"
 #include "app/shape_controls.h"
-#include "app/x_display.h"
 #include "engine/cut_engine.h"
+#include "platform/x_display.h"
 #include "render/camera.h"
 
 namespace {

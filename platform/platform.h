@@ -1,7 +1,8 @@
 #pragma once
 // What the desktop program and the page do differently, chosen when the program is linked: the
 // desktop's side is platform/desktop_platform.cpp (cairo, the window's own buffers), the page's
-// is web/page_platform.cpp (the canvas, sheets painted as SVG by the program itself).
+// is web/page_platform.cpp (the canvas, sheets painted as SVG by the program itself), which also
+// stands in for the X server of x_display.h and frame_counter.h.
 #include <cstdint>
 #include <cstdio>
 #include <string>

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "platform/frame_counter.h"
 #include "platform/platform.h"
+#include "platform/x_display.h"
 #include "sheet/sheet_svg.h"
 
 namespace {
@@ -38,6 +40,14 @@ bool drawPrintedSheet(const Development& development, SheetKind kind, const Shee
     problem = "the page prints SVG sheets; PDF and PNG sheets are made by the desktop program";
     return false;
 }
+
+// The browser gives the canvas, and places full screen itself.
+std::string displayProblem(const std::string&) { return ""; }
+void releaseCheckedDisplay() {}
+bool windowManagerRuns() { return true; }
+
+// The page counts its frames as it draws them (gl_compat.cpp).
+void countFrame(uint32_t) {}
 
 bool writeWindowPng(int32_t, int32_t, std::FILE* out) {
     const int length = pageEncodeCanvas();

@@ -1,20 +1,10 @@
-#include "app/x_display.h"
+#include "platform/x_display.h"
 
-#include <cstdlib>
-
-#if !defined(__EMSCRIPTEN__)
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#endif
 
-#if defined(__EMSCRIPTEN__)
-
-std::string displayProblem(const std::string&) { return ""; }
-void releaseCheckedDisplay() {}
-bool windowManagerRuns() { return true; }
-
-#else
+#include <cstdlib>
 
 namespace {
 Display* checkedDisplay = nullptr;
@@ -75,5 +65,3 @@ bool windowManagerRuns() {
     XSetErrorHandler(previous);
     return alive;
 }
-
-#endif

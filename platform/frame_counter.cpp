@@ -1,17 +1,12 @@
-#include "app/frame_counter.h"
+#include "platform/frame_counter.h"
 
-#include <cstdlib>
-
-#if !defined(__EMSCRIPTEN__)
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <unistd.h>
-#endif
+
+#include <cstdlib>
 
 void countFrame(uint32_t nowMs) {
-#if defined(__EMSCRIPTEN__)
-    (void)nowMs;
-#else
     static const bool asked = std::getenv("QUORLIN_COUNT_FRAMES") != nullptr;
     if (!asked) return;
     Display* display = glXGetCurrentDisplay();
@@ -24,5 +19,4 @@ void countFrame(uint32_t nowMs) {
     XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(values), 3);
     XFlush(display);
-#endif
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the program asks of the X server itself, beside GLUT: whether a display can be opened at
 // all (so that a missing one is told in one line, not by the toolkit's abort), and whether a
-// window manager runs (without one, full screen is placed by hand).
+// window manager runs (without one, full screen is placed by hand). In the page the browser is
+// both: a display is always there, and it places full screen itself.
 #include <string>
 
 // "" when the display `name` (or DISPLAY's, when `name` is empty) can be opened and draws with
