@@ -1,10 +1,9 @@
 #include "sheet/sheet_svg.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/sheet_paths.h"
 #include "sheet/sheet_style.h"
@@ -84,8 +83,8 @@ uint32_t bigEndian(const std::string& bytes, size_t at) {
 
 Picture readPicture(const std::string& path) {
     Picture picture;
-    std::ifstream file(path, std::ios::binary);
-    picture.png.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string problem;
+    if (!readWholeFile(path, SIZE_MAX, picture.png, problem)) return Picture();
     const bool png = picture.png.size() > 24 && picture.png.compare(1, 3, "PNG") == 0 &&
                      picture.png.compare(12, 4, "IHDR") == 0;
     if (png) {
