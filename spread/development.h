@@ -1,8 +1,8 @@
 #pragma once
 // The development of a complete cut: the strokes split into per-face pieces, paired face
 // boundaries, region loops, triangulated regions and their placement, built by one call, with
-// the transforms every reader needs (piece twins, region to flat, the placement tree, the
-// lattice of landed copies) kept here once.
+// the piece twins' packing kept here once (where the regions and copies lie is in
+// development_geometry.h).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
