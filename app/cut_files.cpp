@@ -15,6 +15,7 @@
 #include "engine/cut_file.h"
 #include "files/file_names.h"
 #include "spread/development.h"
+#include "texture/picture_files.h"
 
 #ifndef QUORLIN_DATA_FROM_PROGRAM
 #define QUORLIN_DATA_FROM_PROGRAM "../share/quorlin"
@@ -47,7 +48,7 @@ std::string baseName(const std::string& path) {
 
 std::string dataFolder() {
     const std::string program = programFolder();
-    if (isRegularFile(program + "/tex1.png")) return program;
+    if (isRegularFile(program + "/" + kFacePictureFiles[0])) return program;
     return program + "/" + QUORLIN_DATA_FROM_PROGRAM;
 }
 

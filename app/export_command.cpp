@@ -14,6 +14,7 @@
 #include "engine/cut_file.h"
 #include "files/file_names.h"
 #include "platform/platform.h"
+#include "texture/picture_files.h"
 #include "spread/development.h"
 
 namespace {
@@ -153,7 +154,7 @@ int runExportCommand(int argc, char** argv) {
     if (verbose) std::cout << report.str() << std::flush;
     if (!loaded) return refuse(message);
     if (!engine.isCutComplete()) return refuse("cut file '" + cut + "': the cut is not complete, so it has no development");
-    options.picturePath = picturePath("tex1.png");
+    options.picturePath = picturePath(kFacePictureFiles[0]);
     AppState state;
     return writeSheetFile(state, engine, mode == "--export-net" ? SheetKind::net : SheetKind::tiling, options, out) ? 0 : 1;
 }

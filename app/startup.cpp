@@ -15,6 +15,7 @@
 #include "engine/cut_engine.h"
 #include "platform/x_display.h"
 #include "render/camera.h"
+#include "texture/picture_files.h"
 
 namespace {
 
@@ -82,12 +83,8 @@ bool cutFileReadable(const std::string& path) {
 
 void initScene(AppState& state) {
     for (int i = 0; i < 4; ++i) state.rotatedVertices[i] = state.solidVertices[i];
-    const TextureFile faceFiles[4] = {
-        {"tex1.png", GL_REPEAT}, {"tex2.png", GL_REPEAT}, {"tex3.png", GL_REPEAT}, {"tex4.png", GL_REPEAT}};
-    const TextureFile buttonFiles[3] = {
-        {"recut.png", GL_CLAMP}, {"reset.png", GL_CLAMP}, {"texturebutton.png", GL_CLAMP}};
-    for (int i = 0; i < 4; ++i) loadTexture(state.faceTextures[i], faceFiles[i]);
-    for (int i = 0; i < 3; ++i) loadTexture(state.buttonTextures[i], buttonFiles[i]);
+    for (int i = 0; i < 4; ++i) loadTexture(state.faceTextures[i], {kFacePictureFiles[i], GL_REPEAT});
+    for (int i = 0; i < 3; ++i) loadTexture(state.buttonTextures[i], {kButtonPictureFiles[i], GL_CLAMP});
 }
 
 int startQuorlin(int* argc, char** argv) {

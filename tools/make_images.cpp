@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "texture/picture_files.h"
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -334,13 +336,13 @@ int main(int argc, char** argv) {
         Image image;
     };
     Output outputs[] = {
-        {"tex1.png", faceTexture(512, 256, bands)},
-        {"tex2.png", faceTexture(1024, 512, checker)},
-        {"tex3.png", faceTexture(600, 300, rings)},
-        {"tex4.png", faceTexture(400, 200, dots)},
-        {"recut.png", button("recut")},
-        {"reset.png", button("reset")},
-        {"texturebutton.png", button("texture")},
+        {kFacePictureFiles[0], faceTexture(512, 256, bands)},
+        {kFacePictureFiles[1], faceTexture(1024, 512, checker)},
+        {kFacePictureFiles[2], faceTexture(600, 300, rings)},
+        {kFacePictureFiles[3], faceTexture(400, 200, dots)},
+        {kButtonPictureFiles[0], button("recut")},
+        {kButtonPictureFiles[1], button("reset")},
+        {kButtonPictureFiles[2], button("texture")},
     };
     for (Output& out : outputs) {
         const std::string path = folder + "/" + out.name;

@@ -26,9 +26,6 @@ cmake --build "$build" -j "$jobs"
 
 site="$build/site"
 cp "$here/web/index.html" "$site/"
-for picture in tex1.png tex2.png tex3.png tex4.png recut.png reset.png texturebutton.png; do
-  cp "$here/build/bin/$picture" "$site/"
-done
 # The gallery of cuts, with the list of its files that the page reads first.
 rm -rf "$site/gallery"
 mkdir -p "$site/gallery"

@@ -3,8 +3,7 @@
 // canvas that follows the size of the browser window.
 (function () {
   'use strict';
-  var kPictures = ['tex1.png', 'tex2.png', 'tex3.png', 'tex4.png', 'recut.png', 'reset.png',
-                   'texturebutton.png'];
+  var kPictures = Module['pictureFiles'];
   var page = Module['page'] || {};
 
   function note(text) {

@@ -18,14 +18,13 @@
 #include <sstream>
 #include <thread>
 
+#include "texture/picture_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const char* const imageFiles[] = {"tex1.png", "tex2.png", "tex3.png", "tex4.png",
-                                  "recut.png", "reset.png", "texturebutton.png"};
 
 // 0.9 grey, as the frame buffer stores it, and how far a pixel may stray and still count.
 constexpr double kBackgroundLevel = 0.9 * 255.0;
@@ -395,8 +394,11 @@ bool makeWorkingDirectory(ProgramRun& run, std::string& error) {
     }
     fs::path images = fs::path(QUORLIN_BINARY).parent_path();
     std::error_code ec;
-    for (const char* file : imageFiles)
+    auto copyPicture = [&](const char* file) {
         if (fs::exists(images / file)) fs::copy_file(images / file, fs::path(run.dir) / file, ec);
+    };
+    for (const char* file : kFacePictureFiles) copyPicture(file);
+    for (const char* file : kButtonPictureFiles) copyPicture(file);
     return true;
 }
 

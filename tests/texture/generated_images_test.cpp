@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/texture/texture_test_support.h"
+#include "texture/picture_files.h"
 #include "texture/texture.h"
 
 namespace {
@@ -14,9 +15,8 @@ namespace {
 std::string imagePath(const char* name) { return std::string(QUORLIN_IMAGE_DIR) + "/" + name; }
 
 TEST(GeneratedImages, FaceTexturesLoadAsTwoToOneAndDiffer) {
-    const char* names[] = {"tex1.png", "tex2.png", "tex3.png", "tex4.png"};
     std::vector<std::vector<uint32_t>> buffers;
-    for (const char* name : names) {
+    for (const char* name : kFacePictureFiles) {
         Velmar::Texture t;
         ASSERT_EQ(t.loadImage(imagePath(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0) << name;
         EXPECT_EQ(t.texWidth, 2 * t.texHeight) << name;
@@ -48,7 +48,7 @@ double lumaAt(const Velmar::Texture& t, double u, double v) {
 // line work in a picture looks like a cut. The edge between faces 0 and 1 (net x + y = 1) is
 // lighter on average than a parallel line beside it: the faces' borders are marked.
 TEST(GeneratedImages, NothingAsDarkAsACutAndTheFaceBordersMarked) {
-    for (const char* name : {"tex1.png", "tex2.png", "tex3.png", "tex4.png"}) {
+    for (const char* name : kFacePictureFiles) {
         SCOPED_TRACE(name);
         Velmar::Texture t;
         ASSERT_EQ(t.loadImage(imagePath(name).c_str(), GL_REPEAT, GL_LINEAR, 0, 0), 0);
@@ -66,7 +66,7 @@ TEST(GeneratedImages, NothingAsDarkAsACutAndTheFaceBordersMarked) {
 }
 
 TEST(GeneratedImages, ButtonsLoadWithClearCornersAndASolidMiddle) {
-    for (const char* name : {"recut.png", "reset.png", "texturebutton.png"}) {
+    for (const char* name : kButtonPictureFiles) {
         Velmar::Texture t;
         ASSERT_EQ(t.loadImage(imagePath(name).c_str(), GL_CLAMP, GL_LINEAR, 0, 0), 0) << name;
         EXPECT_GT(t.texWidth, t.texHeight) << name;
