@@ -16,6 +16,12 @@ using nlohmann::json;
 namespace {
 
 const char* const kFormatName = "quorlin-cut";
+// The file's field names.
+const char* const kFormatField = "format";
+const char* const kVersionField = "version";
+const char* const kStrokesField = "strokes";
+const char* const kMeetingsField = "meetings";
+const char* const kShapeField = "shape";
 // Version 2 adds the meeting samples; a cut without a branch node is still written as version 1.
 const int kFirstVersion = 1;
 const int kMeetingsVersion = 2;
@@ -59,9 +65,11 @@ bool readPoint(const json& value, size_t stroke, size_t point, Point2d& p, std::
     return true;
 }
 
+std::string quoted(const char* field) { return "\"" + std::string(field) + "\""; }
+
 bool readStrokes(const json& list, std::vector<StrokePoints>& strokes, std::string& problem) {
     if (!list.is_array()) {
-        problem = "\"strokes\" is not a list of strokes";
+        problem = quoted(kStrokesField) + " is not a list of strokes";
         return false;
     }
     if (list.size() > kCutFileMaxStrokes) {
@@ -92,7 +100,7 @@ bool readStrokes(const json& list, std::vector<StrokePoints>& strokes, std::stri
 
 bool readMeetings(const json& list, StrokePoints& meetings, std::string& problem) {
     if (!list.is_array() || list.size() > kMaxMeetings) {
-        problem = "\"meetings\" is not a list of at most " + std::to_string(kMaxMeetings) + " points";
+        problem = quoted(kMeetingsField) + " is not a list of at most " + std::to_string(kMaxMeetings) + " points";
         return false;
     }
     meetings.resize(list.size());
@@ -102,9 +110,9 @@ bool readMeetings(const json& list, StrokePoints& meetings, std::string& problem
     return true;
 }
 
-// The optional "shape": three positive numbers within the readable range of shapes.
+// The optional shape: three positive numbers within the readable range of shapes.
 bool readShape(const json& doc, double shape[3], std::string& problem) {
-    const auto field = doc.find("shape");
+    const auto field = doc.find(kShapeField);
     if (field == doc.end()) return true;
     std::string text;
     bool numbers = field->is_array() && field->size() == 3;
@@ -114,22 +122,22 @@ bool readShape(const json& doc, double shape[3], std::string& problem) {
     }
     std::string why;
     if (numbers && parseShape(text, shape, why)) return true;
-    problem = "\"shape\" is not three positive numbers within 1:8 of each other";
+    problem = quoted(kShapeField) + " is not three positive numbers within 1:8 of each other";
     return false;
 }
 
 bool readDocument(const json& doc, CutContent& content, std::string& problem) {
     if (!doc.is_object()) {
-        problem = "it is not a quorlin-cut file (the top level is not a JSON object)";
+        problem = "it is not a " + std::string(kFormatName) + " file (the top level is not a JSON object)";
         return false;
     }
-    const auto format = doc.find("format");
+    const auto format = doc.find(kFormatField);
     if (format == doc.end() || !format->is_string() || format->get<std::string>() != kFormatName) {
-        problem = "it is not a quorlin-cut file (\"format\" is " +
+        problem = "it is not a " + std::string(kFormatName) + " file (" + quoted(kFormatField) + " is " +
                   (format == doc.end() ? std::string("missing") : format->dump()) + ")";
         return false;
     }
-    const auto version = doc.find("version");
+    const auto version = doc.find(kVersionField);
     if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() < kFirstVersion ||
         version->get<int64_t>() > kMeetingsVersion) {
         problem = "its version " + (version == doc.end() ? std::string("is missing") : "is " + version->dump()) +
@@ -139,24 +147,25 @@ bool readDocument(const json& doc, CutContent& content, std::string& problem) {
     }
     content.hasMeetings = version->get<int64_t>() == kMeetingsVersion;
     for (const auto& item : doc.items()) {
-        if (item.key() != "format" && item.key() != "version" && item.key() != "strokes" &&
-            item.key() != "shape" && !(content.hasMeetings && item.key() == "meetings")) {
+        const std::string& key = item.key();
+        if (key != kFormatField && key != kVersionField && key != kStrokesField && key != kShapeField &&
+            !(content.hasMeetings && key == kMeetingsField)) {
             problem = "it has an unknown field " + json(item.key()).dump();
             return false;
         }
     }
-    const auto list = doc.find("strokes");
+    const auto list = doc.find(kStrokesField);
     if (list == doc.end()) {
-        problem = "it has no \"strokes\"";
+        problem = "it has no " + quoted(kStrokesField);
         return false;
     }
     if (!readStrokes(*list, content.strokes, problem)) return false;
-    content.hasShape = doc.contains("shape");
+    content.hasShape = doc.contains(kShapeField);
     if (!readShape(doc, content.shape, problem)) return false;
     if (!content.hasMeetings) return true;
-    const auto meetings = doc.find("meetings");
+    const auto meetings = doc.find(kMeetingsField);
     if (meetings == doc.end()) {
-        problem = "it has no \"meetings\"";
+        problem = "it has no " + quoted(kMeetingsField);
         return false;
     }
     return readMeetings(*meetings, content.meetings, problem);
@@ -582,15 +591,15 @@ std::string pointsText(const StrokePoints& points) {
 }
 
 std::string contentText(const CutContent& content) {
-    std::string text = "{\"format\": \"" + std::string(kFormatName) + "\", \"version\": " +
-                       std::to_string(content.hasMeetings ? kMeetingsVersion : kFirstVersion) +
-                       ", \"strokes\": [";
+    std::string text = "{" + quoted(kFormatField) + ": " + quoted(kFormatName) + ", " + quoted(kVersionField) +
+                       ": " + std::to_string(content.hasMeetings ? kMeetingsVersion : kFirstVersion) + ", " +
+                       quoted(kStrokesField) + ": [";
     for (size_t s = 0; s < content.strokes.size(); ++s)
         text += (s == 0 ? "\n  " : ",\n  ") + pointsText(content.strokes[s]);
     text += content.strokes.empty() ? "]" : "\n]";
-    if (content.hasMeetings) text += ",\n\"meetings\": " + pointsText(content.meetings);
+    if (content.hasMeetings) text += ",\n" + quoted(kMeetingsField) + ": " + pointsText(content.meetings);
     const double* s = content.shape;
-    if (!(s[0] == s[1] && s[1] == s[2])) text += ",\n\"shape\": " + json({s[0], s[1], s[2]}).dump();
+    if (!(s[0] == s[1] && s[1] == s[2])) text += ",\n" + quoted(kShapeField) + ": " + json({s[0], s[1], s[2]}).dump();
     return text + "}\n";
 }
 
