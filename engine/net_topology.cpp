@@ -68,11 +68,6 @@ const NetLine kNetLines[7] = {
 
 }  // namespace
 
-int32_t faceOfPoint(Point2d p) {
-    if (p.x < 1.0) return p.x + p.y < 1.0 ? 0 : 1;
-    return p.x + p.y < 2.0 ? 2 : 3;
-}
-
 int32_t edgeBetweenFaces(int32_t a, int32_t b) {
     if (a < 0 || a > 3 || b < 0 || b > 3) return -1;
     return kEdgeBetweenFaces[a][b];

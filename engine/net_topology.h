@@ -32,10 +32,6 @@ struct BoundaryCrossing {
     Point2d toSide;
 };
 
-// Face 0..3 containing p; points on x = 1 go to face 2 or 3, on x+y = 1 to face 1,
-// on x+y = 2 to face 3.
-int32_t faceOfPoint(Point2d p);
-
 // Tetrahedron edge shared by faces a and b, -1 when a == b (or either is out of range).
 int32_t edgeBetweenFaces(int32_t a, int32_t b);
 

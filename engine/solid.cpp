@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/net_topology.h"
 
 namespace {
 
@@ -35,6 +34,11 @@ Solid regularOfBox() {
 }
 
 }  // namespace
+
+int32_t faceOfPoint(Point2d p) {
+    if (p.x < 1.0) return p.x + p.y < 1.0 ? 0 : 1;
+    return p.x + p.y < 2.0 ? 2 : 3;
+}
 
 const Solid& regularSolid() {
     static const Solid solid = regularOfBox();

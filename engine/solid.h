@@ -25,6 +25,10 @@ constexpr int32_t kFaceNetCorners[kFaceCount][3] = {{0, 1, 3}, {3, 1, 4}, {4, 1,
 // Tetrahedron vertex carried by the lattice point (i, j) of the net, at index i + 3j.
 constexpr int32_t kLatticeVertex[kNetPointCount] = {0, 1, 0, 2, 3, 2};
 
+// Face 0..3 containing p; points on x = 1 go to face 2 or 3, on x+y = 1 to face 1,
+// on x+y = 2 to face 3.
+int32_t faceOfPoint(Point2d p);
+
 // A tetrahedron with four congruent faces: its vertices are alternate corners of a box with
 // half-sides (a, b, c), in the order (a, b, c), (-a, b, -c), (-a, -b, c), (a, -b, -c), scaled so
 // that the circumradius is sqrt 3 (the regular one, a = b = c, has edge length 2 sqrt 2). The
