@@ -13,6 +13,7 @@
 #include "app/status_line.h"
 #include "app/window_picture.h"
 #include "platform/frame_counter.h"
+#include "platform/platform.h"
 #include "platform/x_display.h"
 #include "render/camera.h"
 #include "render/frame.h"
@@ -113,12 +114,7 @@ void onIdle() {
     // clock's tick moves on as a drawn frame moves it (paused or held, the clock stays).
     appState.lastTick = now;
     countFrame(now);
-#ifndef __EMSCRIPTEN__
-    // The page's idle callback comes back on a timer of its own; a desktop one at once. The rest
-    // is short enough that input is still seen within it.
-    constexpr int kStillRestMs = 8;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kStillRestMs));
-#endif
+    restWhileStill();
 }
 
 void onReshape(int width, int height) {

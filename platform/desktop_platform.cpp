@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "files/cairo_stream.h"
@@ -13,6 +15,11 @@ const char* printedSheetEnding() { return "pdf"; }
 bool drawPrintedSheet(const Development& development, SheetKind kind, const SheetOptions& options, SheetFormat format,
                       std::FILE* out, std::string& problem) {
     return writeSheet(development, kind, options, format, out, problem);
+}
+
+void restWhileStill() {
+    constexpr int kStillRestMs = 8;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStillRestMs));
 }
 
 bool writeWindowPng(int32_t width, int32_t height, std::FILE* out) {

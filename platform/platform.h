@@ -20,3 +20,8 @@ bool drawPrintedSheet(const Development& development, SheetKind kind, const Shee
 
 // The frame just drawn (before the buffer swap), width x height window pixels, as a PNG into `out`.
 bool writeWindowPng(int32_t width, int32_t height, std::FILE* out);
+
+// Called by the idle callback when no frame needs drawing: a desktop one is called again at once,
+// so it rests a little (short enough that input is still seen within the rest); the page's comes
+// back on a timer of its own.
+void restWhileStill();

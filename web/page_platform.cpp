@@ -49,6 +49,8 @@ bool windowManagerRuns() { return true; }
 // The page counts its frames as it draws them (gl_compat.cpp).
 void countFrame(uint32_t) {}
 
+void restWhileStill() {}
+
 bool writeWindowPng(int32_t, int32_t, std::FILE* out) {
     const int length = pageEncodeCanvas();
     if (length <= 0) return false;
