@@ -45,7 +45,9 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
     EXPECT_EQ(problem, "it is not a regular file");
     ScratchFolder folder("quorlin-files");
     const std::string fifo = folder.file("pipe");
-    if (mkfifo(fifo.c_str(), 0600) != 0) GTEST_SKIP() << "no FIFO can be made here";
+    struct stat made {};
+    if (mkfifo(fifo.c_str(), 0600) != 0 || stat(fifo.c_str(), &made) != 0 || !S_ISFIFO(made.st_mode))
+        GTEST_SKIP() << "no FIFO can be made here";
     // No writer ever comes: opening must not wait for one.
     EXPECT_EQ(openRegularFile(fifo, problem), nullptr);
     EXPECT_EQ(problem, "it is not a regular file");
