@@ -17,11 +17,11 @@ mkdir -p "$out/corpus" "$out/artifacts"
 compiler=${FUZZ_CXX:-clang++-14}
 command -v "$compiler" >/dev/null || compiler=clang++
 binary="$out/cut_file_fuzzer"
-sources=("$root"/engine/*.cpp "$root"/math/*.cpp "$root/tests/engine/fuzz/cut_file_fuzzer.cpp")
+sources=("$root"/engine/*.cpp "$root"/math/*.cpp "$root"/files/*.cpp "$root/tests/engine/fuzz/cut_file_fuzzer.cpp")
 
 stale=0
 [[ -x "$binary" ]] || stale=1
-for file in "${sources[@]}" "$root"/engine/*.h "$root"/math/*.h "$0"; do
+for file in "${sources[@]}" "$root"/engine/*.h "$root"/math/*.h "$root"/files/*.h "$0"; do
     [[ "$file" -nt "$binary" ]] && stale=1
 done
 if [[ $stale == 1 ]]; then

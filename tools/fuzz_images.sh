@@ -30,15 +30,20 @@ compiler=${FUZZ_CXX:-clang++-14}
 command -v "$compiler" >/dev/null || compiler=clang++
 flags=(-std=c++17 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
        -I"$root" -I/usr/include/libpng16)
-sources=("$root"/texture/*.cpp "$root/tests/texture/fuzz/load_every_ending.cpp"
-         "$root/tests/texture/fuzz/load_image_fuzzer.cpp")
+# The desktop's readers, as texture/ builds them (the browser's take pixels the page decoded),
+# and the file helpers they read through.
+sources=()
+for src in "$root"/texture/*.cpp "$root"/files/*.cpp; do
+    [[ "$src" == */browser_readers.cpp ]] || sources+=("$src")
+done
+sources+=("$root/tests/texture/fuzz/load_every_ending.cpp" "$root/tests/texture/fuzz/load_image_fuzzer.cpp")
 binary="$out/load_image_fuzzer"
 
 # Rebuilt only when a source or header changed since the last build.
 needs_build() {
     [[ -x "$binary" ]] || return 0
     local file
-    for file in "${sources[@]}" "$root"/texture/*.h "$root"/tests/texture/fuzz/*.h "$0"; do
+    for file in "${sources[@]}" "$root"/texture/*.h "$root"/files/*.h "$root"/tests/texture/fuzz/*.h "$0"; do
         [[ "$file" -nt "$binary" ]] && return 0
     done
     return 1
