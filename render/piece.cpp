@@ -146,8 +146,9 @@ Mat4 hingeAt(const Solid& solid, int32_t parentFace, const Mat4& parentFlat, int
 void walkShapedTree(PieceSink& sink, const Development& development, double a) {
     const size_t count = development.regions.size();
     const std::vector<Mat4> regular = regionFlatFrames(development);
-    const Mat4 toShape = planeMatrix(toShapeFrame(development));
-    const Mat4 fromShape = planeMatrix(toShapeFrame(development).inverse());
+    const Matrix2d shapeMap = toShapeFrame(development);
+    const Mat4 toShape = planeMatrix(shapeMap);
+    const Mat4 fromShape = planeMatrix(shapeMap.inverse());
     std::vector<Mat4> flat(count), folded(count, identity4());
     for (size_t r = 0; r < count; ++r) flat[r] = mul4(toShape, regular[r]);
     const std::vector<PlacementVisit> walk = placementWalk(development);
